@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 30);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 31);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).
@@ -169,6 +169,10 @@ CREATE TABLE DatiGenerali (
   AmpliamentoConnesso BOOLEAN DEFAULT 0,
   AmpliamentoEstensione BOOLEAN DEFAULT 0,
   TipoInterventoRiqualificazione LONG,
+  -- The kinds of envelope element a partial renovation's works touch, one
+  -- bit each (copertura, chiusure trasparenti e porte, pareti opache
+  -- verticali, pareti verticali interne, pavimenti); Null: every kind.
+  InterventiInvolucro LONG,
   TitoloAbilitativo LONG,
   TipoAmpliamento LONG,
   DataConcessione DATETIME,

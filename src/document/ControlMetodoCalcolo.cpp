@@ -75,6 +75,48 @@ bool TControlMetodoCalcolo::IsMetodoSpeciale() const
 
 bool TControlMetodoCalcolo::IsNuovaCostruzione() const { return TipoInterventoCode() == 1; }
 
+bool TControlMetodoCalcolo::IsSuperficiePiantaRichiesta()
+{
+    const int32_t t = GetTipoIntervento();
+    if (t >= 1 && t <= 3) return true;
+    if (t != 4) return false;
+    // A second-level renovation only when it is whole under the 2015 rules.
+    const Variant totale = Value("RistrutturazioneTotale");
+    return !IsDM2015() || (!totale.IsNullOrEmpty() && totale.AsBoolean());
+}
+
+bool TControlMetodoCalcolo::IsLavoriParziali() const
+{
+    const int32_t t = GetTipoIntervento();
+    return t == 4 || (t >= 6 && t <= 8);
+}
+
+uint32_t TControlMetodoCalcolo::GetLavoriInvolucro() const
+{
+    if (!IsLavoriParziali()) return kLavoriTutti;
+    const Variant v = Value("InterventiInvolucro");
+    return v.IsNullOrEmpty() ? kLavoriTutti : uint32_t(v.AsInteger()) & kLavoriTutti;
+}
+
+uint32_t TControlMetodoCalcolo::LavoriStruttura(int Tipologia)
+{
+    switch (Tipologia) {
+    case 0: return kLavoriPareti;
+    case 1: return kLavoriPareteInterne;
+    case 2:
+    case 3: return kLavoriPavimenti;
+    case 5:
+    case 6: return kLavoriCopertura;
+    default: return 0;
+    }
+}
+
+bool TControlMetodoCalcolo::IsStrutturaNeiLavori(int Tipologia) const
+{
+    const uint32_t bit = LavoriStruttura(Tipologia);
+    return bit == 0 || (GetLavoriInvolucro() & bit) != 0;
+}
+
 bool TControlMetodoCalcolo::IsCalcoloAnaliticoCapacitaTermica() const
 {
     return IsNuovaCostruzione() || GetMetodoCalcoloCapTermica() == 0;

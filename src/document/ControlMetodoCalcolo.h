@@ -49,6 +49,26 @@ public:
     bool UsaRipartizioneMillesimi();
     bool IsDetrazioneCogenerazioneAmmessa();
     bool IsRiqualificazioneRistrutturazione() const;
+    // The building's footprint at ground level is asked: the renewable power
+    // that new buildings and major renovations must install follows from it.
+    bool IsSuperficiePiantaRichiesta();
+    // --- the envelope a renovation's works touch
+    // Kinds of envelope element, one bit each, in the order the technical
+    // report lists them (InterventiInvolucro of DatiGenerali).
+    static constexpr uint32_t kLavoriCopertura = 1, kLavoriChiusureTrasparenti = 2, kLavoriPareti = 4,
+                              kLavoriPareteInterne = 8, kLavoriPavimenti = 16, kLavoriTutti = 31;
+    // The works touch part of an existing envelope (second-level renovation,
+    // energy requalification, maintenance): the certifier says which kinds.
+    bool IsLavoriParziali() const;
+    // The kinds of element the works touch: every kind unless the works are
+    // partial; partial works that never said which touch every kind (as a
+    // document of an earlier structure was checked).
+    uint32_t GetLavoriInvolucro() const;
+    // The kind bit of a structure of Strutture.Tipologia (a door is one of
+    // the transparent closures); 0 for a kind no envelope limit checks.
+    static uint32_t LavoriStruttura(int Tipologia);
+    // The element of that kind is checked: the works touch it.
+    bool IsStrutturaNeiLavori(int Tipologia) const;
     // Heat metering applies to a plant that provides these services.
     bool IsContabilizzazioneApplicabile(engine::TUNIServizi Servizi);
     // The district-heating inputs apply.

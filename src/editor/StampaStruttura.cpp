@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace kelvo::editor {
@@ -136,6 +137,18 @@ engine::IUNICertificazioneStrutturaPtr VerificaCalcolata(const std::vector<engin
 }
 
 } // namespace
+
+double UDegliStrati(document::TDocument &Document, db::TDataSet &Struttura)
+{
+    auto strati = db::NewSQLQuery(Document.Connection, kSqlStrati, Struttura.FieldByName("ID").Value());
+    strati->Open();
+    if (strati->Eof()) return std::numeric_limits<double>::quiet_NaN();
+    engine::TStruttura calcolo;
+    calcolo.LoadFromDataSet(Struttura, *strati);
+    calcolo.GetStruttura()->SetUnota(false);
+    calcolo.CalculateStructure();
+    return calcolo.GetStruttura()->GetU();
+}
 
 void TStampaStruttura::CaricaStrutture()
 {

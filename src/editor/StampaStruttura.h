@@ -15,6 +15,11 @@ class TDocument;
 
 namespace kelvo::editor {
 
+// The U of a structure's layers (EN ISO 6946), as its sheet calculates it,
+// whatever U the structure declares; NaN for a structure without layers.
+// Struttura: the structure's row of Strutture with its Nome.
+double UDegliStrati(document::TDocument &Document, db::TDataSet &Struttura);
+
 class TStampaStruttura : public reports::TStampaBase {
 public:
     // StructureID -1: every structure of the project.

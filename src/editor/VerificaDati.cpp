@@ -1,10 +1,13 @@
 #include "editor/VerificaDati.h"
 
 #include "document/ControlMetodoCalcolo.h"
+#include "editor/StampaStruttura.h"
 #include "editor/VerificaDatiValori.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
 #include "lib/util/StrUtils.h"
+#include "reports/ReportFormat.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +17,7 @@ namespace kelvo::editor {
 using framework::TVerificaDatiRow;
 using framework::TVerificaDatiTable;
 using verifica::Intero;
+using verifica::TRecord;
 using verifica::Testo;
 using verifica::Vero;
 
@@ -21,6 +25,7 @@ namespace {
 
 constexpr int kNodoInformazioni = 101;
 constexpr int kNodoLocalita = 102;
+constexpr int kNodoMetodoCalcolo = 103;
 constexpr int kNodoCaratteristiche = 104;
 
 // Days of each month in a leap year: 29 February is a valid season day.
@@ -134,9 +139,11 @@ void TControlliEdificio::Esegui()
         CheckScenarioMeasures();
     } else {
         CheckGeneralData();
+        CheckWorks();
     }
     CheckMaterials();
     CheckStructures();
+    CheckDeclaredTransmittances();
     if (!scenario) {
         CheckThermalPlants();
         CheckZones();
@@ -155,6 +162,7 @@ void TControlliEdificio::Esegui()
         CheckRoomStructures();
     }
     CheckCertifications();
+    CheckCertificationDeclarations();
 }
 
 void TControlliEdificio::CheckGeneralData()
@@ -434,4 +442,73 @@ void TControlliEdificio::CheckCertifications()
     }
 }
 
+void TControlliEdificio::CheckWorks()
+{
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT * FROM DatiGenerali");
+    q->Open();
+    if (q->Eof()) return;
+    const TRecord r{*q};
+    if (r.Int("TipoIntervento") != 1) return;
+    // A new building is built now: its year and its works must say so.
+    const int lavori = Nodo(kNodoMetodoCalcolo);
+    TVerificaDatiTable &I = Importanti();
+    const Variant data = r("DataConcessione").IsNullOrEmpty() ? r("DataApplicazione") : r("DataConcessione");
+    const int anno = r.Int("AnnoCostruzione");
+    if (anno > 0 && !data.IsNullOrEmpty() && IsValidDateTime(data.AsDateTime())) {
+        const int annoTitolo = DecodeDate(data.AsDateTime()).year;
+        if (anno < annoTitolo - 5)
+            AddCheck(I, lavori, "cbTipoIntervento",
+                     "Edificio di nuova costruzione con anno di costruzione " + std::to_string(anno) +
+                         ", più di 5 anni prima del titolo abilitativo (" + std::to_string(annoTitolo) +
+                         "): indicare l'intervento sull'edificio esistente");
+    }
+    const bool involucro = !r("InterventiInvolucro").IsNullOrEmpty() && r.Int("InterventiInvolucro") != 0;
+    const bool detrazioni = (GetTipoVerifica() & 2) != 0 && r.Int("TipoRiqualificazione") != 0;
+    if (involucro || detrazioni)
+        AddCheck(I, lavori, "cbTipoIntervento",
+                 "Edificio di nuova costruzione con interventi di riqualificazione di un edificio esistente");
+}
+
+void TControlliEdificio::CheckCertificationDeclarations()
+{
+    const bool nuovo = Intero(db::LookupValue(document_.Connection, "SELECT TipoIntervento FROM DatiGenerali")) == 1;
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT ID, DatiIngresso, APEDichiarazioneIndipendenza FROM Certificazioni");
+    for (q->Open(); !q->Eof(); q->Next()) {
+        KeepAlive();
+        const TRecord r{*q};
+        const int id = r.Int("ID");
+        // The case a) of the independence declaration is that of new buildings.
+        if (!nuovo && !r("APEDichiarazioneIndipendenza").IsNullOrEmpty() && r.Int("APEDichiarazioneIndipendenza") == 0)
+            AddCheck(Importanti(), id, "btnDich",
+                     "Dichiarazione di indipendenza degli edifici di nuova costruzione (comma a) per un edificio "
+                     "esistente: sceglierne la tipologia");
+        const int ingresso = r.Int("DatiIngresso");
+        if (ingresso != 1 && ingresso != 2)
+            AddCheck(Importanti(), id, "rbProgetto",
+                     "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo sull'edificio");
+    }
+}
+
+void TControlliEdificio::CheckDeclaredTransmittances()
+{
+    // A declared U stands for its layers: one far from them is a typing slip
+    // or layers that are not the structure's.
+    auto q = db::NewSQLQuery(document_.Connection,
+                             "SELECT Strutture.*, Nome FROM Tree INNER JOIN Strutture ON Strutture.ID = Tree.ID "
+                             "WHERE Tree.Scenario = ? AND Strutture.Dati_Produttore <> 0",
+                             IsScenario());
+    for (q->Open(); !q->Eof(); q->Next()) {
+        KeepAlive();
+        const double dichiarata = verifica::Numero(q->FieldByName("U").Value());
+        if (!(dichiarata > 0)) continue;
+        const double strati = UDegliStrati(document_, *q);
+        if (!std::isfinite(strati) || std::fabs(dichiarata - strati) <= 0.1 * strati) continue;
+        AddCheck(Importanti(), q->FieldByName("ID").AsInteger(), "",
+                 "Struttura: la trasmittanza dichiarata (" + reports::FormatFloatPattern("0.000", dichiarata) +
+                     " W/m²K) differisce di oltre il 10% da quella dei suoi strati (" +
+                     reports::FormatFloatPattern("0.000", strati) + " W/m²K)");
+    }
+}
+
 } // namespace kelvo::editor
+

@@ -49,6 +49,12 @@ public:
     virtual void CheckThermalGenerators();
     virtual void CheckZones();
     virtual void CheckCertifications();
+    // A structure's declared U against the U of its layers.
+    void CheckDeclaredTransmittances();
+    // The kind of works against the building's year and the renovation items.
+    void CheckWorks();
+    // What the certificates declare: the independence case and the input data.
+    void CheckCertificationDeclarations();
     virtual void CheckZoneVentilation(db::TDataSet &Zona);
     virtual void CheckZoneHotWater(db::TDataSet &Zona, int ZoneID);
     void CheckZoneService(int ZoneID, int Servizio, bool &AllMetered);

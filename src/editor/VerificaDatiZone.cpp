@@ -137,7 +137,7 @@ void TControlliEdificio::CheckZones()
             }
         }
     }
-    if (GetTipoVerifica() & 1) {
+    if ((GetTipoVerifica() & 1) && document_.ControlMetodoCalcolo().IsSuperficiePiantaRichiesta()) {
         auto q = db::NewSQLQuery(conn, "SELECT * FROM Edifici");
         for (q->Open(); !q->Eof(); q->Next()) {
             CheckRequiredValue(q->FieldByName("SuperficiePianta").Value(), E, q->FieldByName("ID").AsInteger(),

@@ -179,9 +179,10 @@ void TStampaLegge10_2015::AddTrasmittanza(framework::TMemData &Band, const IUNIC
             Band.FieldByName("Ulim").SetAsFloat(Item->GetUlim2());
         else if (Item->GetUlim() > 0)
             Band.FieldByName("Ulim").SetAsFloat(Item->GetUlim());
-        // The code of the envelope tables is the structure's condensation check.
-        Band.FieldByName("Ucheck").SetAsInteger(Item->GetVerificaGlaser() ? CheckCode(Item->GetGlaserVerificato())
-                                                                          : -1);
+        // The code of the envelope tables is the structure's condensation
+        // check; a structure the checks leave out has none.
+        const bool verificata = Item->GetVerificaGlaser() && !(s && s->GetEscludi());
+        Band.FieldByName("Ucheck").SetAsInteger(verificata ? CheckCode(Item->GetGlaserVerificato()) : -1);
     });
 }
 
@@ -309,9 +310,11 @@ void TStampaLegge10_2015::FillCoperture()
                     try {
                         Coperture.FieldByName("Ro").SetValue(riflettanza);
                         const double ro = riflettanza.IsNullOrEmpty() ? 0.0 : riflettanza.AsFloat();
-                        // Below the minimum the roof does not satisfy the requirement.
+                        // Below the minimum the roof does not satisfy the requirement;
+                        // a roof the checks leave out has none to satisfy.
                         Coperture.FieldByName("Rocheck")
-                            .SetAsInteger(CheckCode(Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8));
+                            .SetAsInteger(s->GetEscludi() ? -1
+                                                          : CheckCode(Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8));
                         Coperture.Post();
                     } catch (...) {
                         Coperture.Cancel();

@@ -336,21 +336,33 @@ void TStampaLegge10_2015::FillTipoRiqualificazione()
     auto set = [&](int n, bool on) {
         if (on) bits |= 1u << n;
     };
-    set(0, struttureDi(6) > 0);
-    set(1, finestre > 0 || struttureDiTipo(0, 51) > 0);
-    set(2, struttureDiTipo(0, 50) > 0);
-    set(3, struttureDi(1) > 0);
-    set(4, struttureDi(2) > 0);
-    set(5, heat > 0 && sup100 && tii == 1 && tir == 1);
-    set(6, heat > 0 && sup100 && tii == 1 && tir == 2);
-    set(7, heat > 0 && sup100 && tii == 2);
-    set(8, heat > 0 && tii == 1 && pub && tir == 1);
-    set(9, heat > 0 && tii == 1 && pub && tir == 2);
-    set(10, heat > 0 && !sup100 && tii == 1 && tir == 1);
-    set(11, heat > 0 && !sup100 && tii == 1 && tir == 2);
-    set(12, heat > 0 && !sup100 && tii == 2);
-    set(13, dhw > 0 && tii == 1 && tir == 1);
-    set(14, dhw > 0 && tii == 1 && tir == 2);
+    // The envelope works: the kinds the certifier says the works touch, of
+    // which some element is checked; a new building requalifies nothing.
+    using document::TControlMetodoCalcolo;
+    const uint32_t lavori = documento_.ControlMetodoCalcolo().GetLavoriInvolucro();
+    const bool esistente = tipoIntervento_ != 1 && tipoIntervento_ != 2;
+    auto involucro = [&](int n, uint32_t tipo, bool presente) {
+        set(n, esistente && (lavori & tipo) != 0 && presente);
+    };
+    involucro(0, TControlMetodoCalcolo::kLavoriCopertura, struttureDi(6) > 0);
+    involucro(1, TControlMetodoCalcolo::kLavoriChiusureTrasparenti, finestre > 0 || struttureDiTipo(0, 51) > 0);
+    involucro(2, TControlMetodoCalcolo::kLavoriPareti, struttureDiTipo(0, 50) > 0);
+    involucro(3, TControlMetodoCalcolo::kLavoriPareteInterne, struttureDi(1) > 0);
+    involucro(4, TControlMetodoCalcolo::kLavoriPavimenti, struttureDi(2) > 0);
+    // Each box follows its own words: "sostituzione" is the replacement of
+    // the generator, "nuova installazione" and "nuovo generatore" a new
+    // plant, "ristrutturazione" the renovation of the plant.
+    const bool sostituzione = tii == 2, nuovo = tii == 1 && tir == 1, ristrutturazione = tii == 1 && tir == 2;
+    set(5, heat > 0 && sup100 && sostituzione);
+    set(6, heat > 0 && sup100 && nuovo);
+    set(7, heat > 0 && sup100 && ristrutturazione);
+    set(8, heat > 0 && pub && sostituzione);
+    set(9, heat > 0 && pub && nuovo);
+    set(10, heat > 0 && !sup100 && sostituzione);
+    set(11, heat > 0 && !sup100 && nuovo);
+    set(12, heat > 0 && !sup100 && ristrutturazione);
+    set(13, dhw > 0 && sostituzione);
+    set(14, dhw > 0 && nuovo);
     set(15, biomassa > 0);
     EkRTF1.SetVariable("TipoRiqualificazione", int(bits));
 }

@@ -99,6 +99,7 @@ void TStampaLegge10_2015::CreateCampiStrutture()
     s.CreateField("Flusso", FieldType::String, 50);
     s.CreateField("DescrizioneUeq", FieldType::String, 100);
     s.CreateField("Ueq", FieldType::Float);
+    s.CreateField("Ustrati", FieldType::Float);
     for (const char *f : {"Spessore", "RSi", "RSe", "R"}) s.CreateField(f, FieldType::Float);
     s.CreateField("TipoTrasmittanza", FieldType::String, 100);
     for (const char *f : {"Uc", "Ulim", "Sfasamento", "Smorzamento", "C", "YIElim", "Massa"})
@@ -166,6 +167,9 @@ void TStampaLegge10_2015::FillStrutture()
                 if (!s.FieldByName("PosizioneIsolante").IsNull())
                     set("Isolante", PosizioneIsolanteText(s.FieldByName("PosizioneIsolante").AsInteger(), tipo > 1));
                 set("U", NumeroGenerale(t->GetU()));
+                // A declared U is used: the layers' own U beside it.
+                if (t->GetUnota() && t->GetStrati()->GetCount() > 0 && std::isfinite(t->GetUstrati()))
+                    set("Ustrati", t->GetUstrati());
                 set("YIE", t->GetY());
                 set("Verso", tipo > 1 ? "dall'alto verso il basso" : "dall'interno verso l'esterno");
                 set("Spessore", t->GetSpessore() * 100);
@@ -393,8 +397,9 @@ void TStampaLegge10_2015::FillStruttureEsterne()
             StruttureEsterne.Post();
         } else {
             const Variant lim = Engine->GetTrasmittanzaPeriodicaLimite(t->GetTipo());
+            // A verdict only where the inertia check was run and takes this structure.
             int check = -1;
-            if (item->GetVerificaMassa())
+            if (Certificazione->GetVerificaMasse() && item->GetVerificaMassa() && !t->GetEscludi())
                 check = CheckCode(CheckLE(t->GetY(), lim.IsNullOrEmpty() ? 0.0 : lim.AsFloat()));
             StruttureEsterne2.Append();
             StruttureEsterne2.FieldByName("N").SetAsInteger(++n2);

@@ -85,7 +85,7 @@ protected:
 
 TEST_F(TemplateTest, ReadsTheCurrentVersion)
 {
-    EXPECT_EQ(kelvo::db::ReadDatabaseVersion(kTemplate, ""), 1 * 256 + 30);
+    EXPECT_EQ(kelvo::db::ReadDatabaseVersion(kTemplate, ""), 1 * 256 + 31);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM _Versione"), 1);
 }
 

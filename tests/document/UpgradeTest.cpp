@@ -685,6 +685,19 @@ TEST_F(UpgradeTest, ThePlantKindsOfTheCertificateBecomeTextKeepingTheirNumbers)
         EXPECT_EQ(Value(std::string("SELECT ") + n + " FROM Certificazioni").AsString(), "Caldaia a condensazione");
 }
 
+TEST_F(UpgradeTest, TheWorksOfAnOlderDocumentTouchEveryElementKind)
+{
+    // Documents of 1.30 do not say which envelope elements the works touch:
+    // they keep being checked on every element.
+    EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 30));
+    MakeOld(V(1, 30));
+    old->ExecuteNative("ALTER TABLE DatiGenerali DROP COLUMN InterventiInvolucro");
+    Run("UPDATE DatiGenerali SET TipoIntervento = 6");
+    Upgrade();
+    EXPECT_EQ(Value("SELECT TipoIntervento FROM DatiGenerali").AsInteger(), 6);
+    EXPECT_TRUE(Value("SELECT InterventiInvolucro FROM DatiGenerali").IsNull());
+}
+
 TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)
 {
     MakeOld(V(1, 24));
@@ -927,7 +940,9 @@ TEST_F(UpgradeTest, ProjectsOfThePreviousStructureOpenWithEveryValueKept)
         return v.AsString();
     };
     for (const char *file : {"structure-1.29-appartamento-alessandria.kvdoc3", "structure-1.29-casa-alessandria.kvdoc3",
-                             "structure-1.29-contabilizzazione-condominio.kvdoc3"}) {
+                             "structure-1.29-contabilizzazione-condominio.kvdoc3",
+                             "structure-1.30-appartamento-alessandria.kvdoc3", "structure-1.30-casa-alessandria.kvdoc3",
+                             "structure-1.30-contabilizzazione-condominio.kvdoc3"}) {
         SCOPED_TRACE(file);
         const std::string copia = Doc(file);
         tfs::copy_file(std::string(KELVO_TEST_DATA_DIR) + "/upgrade/" + file, copia);

@@ -2,6 +2,7 @@
 #include "VerificaDatiProva.h"
 
 #include "editor/VerificaDati.h"
+#include "lib/util/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,9 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
                                          "Generatore a combustione: potenza ausiliari a potenza intermedia",
                                          "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti),
-              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento"}));
+              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento",
+                                         "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo "
+                                         "sull'edificio"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
@@ -166,6 +169,8 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
 {
     Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
+    // The certificate says its input data: only the site's gaps are left.
+    EdificioProva::Esegui("UPDATE Certificazioni SET DatiIngresso = 1");
     Esegui();
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
     const struct {
@@ -581,4 +586,120 @@ TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
     liste.Essenziali.Clear();
     controlli->CheckMaterials();
     EXPECT_EQ(Di(liste.Essenziali, materiale), std::vector<std::string> {"Materiale \"Intonaco\": conduttanza"});
+}
+
+// The kind of works said on the works' page agrees with the building: a new
+// building is no building of decades ago, and has no renovation items.
+TEST_F(VerificaDatiEdificio, ANewBuildingOfAnOldYearOrWithRenovationItemsIsNamed)
+{
+    const std::string anno = "Edificio di nuova costruzione con anno di costruzione 1975, più di 5 anni prima del "
+                             "titolo abilitativo (2026): indicare l'intervento sull'edificio esistente";
+    const std::string voci = "Edificio di nuova costruzione con interventi di riqualificazione di un edificio esistente";
+    struct Caso {
+        int TipoIntervento, Anno;
+        Variant Lavori;
+        bool Anno1975, Voci;
+    };
+    const Caso casi[] = {
+        {1, 1975, Variant::Null(), true, false},
+        {1, 2021, Variant::Null(), false, false},  // 5 years: still the new building's own
+        {1, 2025, 2, false, true},
+        {1, 2025, 0, false, false},
+        {6, 1975, 2, false, false},  // a renovation of the 1975 flat
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.TipoIntervento) + " " + std::to_string(c.Anno));
+        Generali({{"TipoIntervento", c.TipoIntervento},
+                  {"AnnoCostruzione", c.Anno},
+                  {"DataConcessione", EncodeDate(2026, 3, 1)},
+                  {"InterventiInvolucro", c.Lavori}});
+        Esegui();
+        const int lavori = NodoDiTipo(103);
+        EXPECT_EQ(Contiene(liste.Importanti, anno), c.Anno1975);
+        EXPECT_EQ(Contiene(liste.Importanti, voci), c.Voci);
+        for (const auto &row : liste.Importanti.Rows())
+            if (row.Descrizione == anno || row.Descrizione == voci) {
+                EXPECT_EQ(row.ID, lavori);
+                EXPECT_EQ(row.Controllo, "cbTipoIntervento");
+            }
+    }
+}
+
+// The independence declaration of new buildings on an existing one, and the
+// certificate's input data, are asked by the check.
+TEST_F(VerificaDatiEdificio, TheCertificatesDeclarationAndInputDataAreAsked)
+{
+    const std::string dichiarazione = "Dichiarazione di indipendenza degli edifici di nuova costruzione (comma a) per "
+                                      "un edificio esistente: sceglierne la tipologia";
+    const std::string ingresso = "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo sull'edificio";
+    struct Caso {
+        int TipoIntervento;
+        Variant Dichiarazione, Ingresso;
+        bool AvvisoDichiarazione, AvvisoIngresso;
+    };
+    const Caso casi[] = {
+        {0, 0, Variant::Null(), true, true},   // an existing flat sold with no works
+        {6, 1, 2, false, false},
+        {1, 0, 1, false, false},               // a new building declares case a)
+        {0, Variant::Null(), 3, false, true},  // no case chosen is the print's own notice
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.TipoIntervento));
+        Generali({{"TipoIntervento", c.TipoIntervento}});
+        EdificioProva::Esegui("UPDATE Certificazioni SET APEDichiarazioneIndipendenza = ?, DatiIngresso = ?",
+                              Variant::Array({c.Dichiarazione, c.Ingresso}));
+        Esegui();
+        EXPECT_EQ(Contiene(liste.Importanti, dichiarazione), c.AvvisoDichiarazione);
+        EXPECT_EQ(Contiene(liste.Importanti, ingresso), c.AvvisoIngresso);
+    }
+}
+
+// The footprint at ground level is needed by the renewable power of new
+// buildings and major renovations only: a flat's renovation runs without it.
+TEST_F(VerificaDatiEdificio, TheFootprintIsAskedWhereTheRenewablePowerNeedsIt)
+{
+    const std::string pianta = "Superficie in pianta dell'edificio al livello del terreno";
+    EdificioProva::Esegui("UPDATE Edifici SET SuperficiePianta = NULL");
+    for (auto [tipo, chiesta] : {std::pair{1, true}, std::pair{3, true}, std::pair{6, false}, std::pair{7, false},
+                                 std::pair{0, false}}) {
+        SCOPED_TRACE(tipo);
+        Generali({{"TipoVerifica", 1}, {"TipoIntervento", tipo}, {"RistrutturazioneTotale", false}});
+        Esegui();
+        EXPECT_EQ(Contiene(liste.Essenziali, pianta), chiesta);
+    }
+}
+
+
+// A declared U stands for the structure's layers: one more than 10 % away
+// from them is named; a structure without layers has nothing to compare.
+TEST_F(VerificaDatiEdificio, ADeclaredTransmittanceFarFromItsLayersIsNamed)
+{
+    const int parete = Valore("SELECT ID FROM Strutture WHERE Tipologia = 0").AsInteger();
+    auto avviso = [&] {
+        for (const auto &row : liste.Importanti.Rows())
+            if (row.ID == parete && row.Descrizione.starts_with("Struttura: la trasmittanza dichiarata")) return row.Descrizione;
+        return std::string();
+    };
+    Esegui();
+    EXPECT_EQ(avviso(), "") << "no layers";
+    // 30 cm of brick, lambda 0,25: R 1,2, with 0,13 + 0,04 U 0,730.
+    EdificioProva::Esegui("INSERT INTO Materiali (Posizione, Tipo, Nome, Categoria, Densita, Lambda, CaloreSpecifico, "
+                          "Mu, Spessore) VALUES (1, 49, 'Laterizio', 0, 800, 0.25, 840, 7, 30)");
+    const int laterizio = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    EdificioProva::Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 30)",
+                          Variant::Array({Variant(parete), Variant(laterizio)}));
+    EdificioProva::Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04 WHERE ID = ?", parete);
+    Esegui();
+    EXPECT_EQ(avviso(), "Struttura: la trasmittanza dichiarata (0,300 W/m²K) differisce di oltre il 10% da quella dei "
+                        "suoi strati (0,730 W/m²K)");
+    for (auto [u, nominata] : {std::pair{0.66, false}, std::pair{0.65, true}, std::pair{0.80, false}, std::pair{0.81, true}}) {
+        SCOPED_TRACE(u);
+        Modifica(doc->Strutture, parete, {{"U", u}});
+        Esegui();
+        EXPECT_EQ(!avviso().empty(), nominata);
+    }
+    // The layers alone, with no declared U, are what the calculation takes.
+    Modifica(doc->Strutture, parete, {{"Dati_Produttore", false}});
+    Esegui();
+    EXPECT_EQ(avviso(), "");
 }

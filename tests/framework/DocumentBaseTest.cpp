@@ -270,11 +270,11 @@ TEST_F(DocumentBaseTest, NewerDocumentIsRefusedNamingBothVersions)
         "Il documento ha una struttura più recente rispetto a quella gestita dal programma.\r\n"
         "È necessario pertanto aggiornare il programma per poter aprire il documento.\r\n"
         "Contattare l'assistenza tecnica Tessaril per ulteriori dettagli.\r\n\r\n"
-        "Versione documento: 1.31\r\nVersione gestita dal programma: " + ProgramVersionText();
+        "Versione documento: 1.32\r\nVersione gestita dal programma: " + ProgramVersionText();
 
     // By the descriptor, before anything is extracted.
-    const std::string newer = TemplateCopy(dir + "/src/newer.mdb", 0x011F);
-    const std::string byDescriptor = MakeContainer(Doc("a.kvdoc3"), "1.31", newer);
+    const std::string newer = TemplateCopy(dir + "/src/newer.mdb", 0x0120);
+    const std::string byDescriptor = MakeContainer(Doc("a.kvdoc3"), "1.32", newer);
     uint16_t version = 0;
     EXPECT_EQ(WarningOf([&] { cls.NeedsConversion(byDescriptor, version); }), expected);
 

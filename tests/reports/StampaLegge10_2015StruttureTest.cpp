@@ -303,15 +303,17 @@ TEST_F(Strutture2015, SummerChecksByMassOrPeriodicTransmittance)
     ASSERT_DOUBLE_EQ(limite, 230);
 
     struct Caso {
-        bool VerificaMassa;
+        bool VerificaMassa, Inerzia;
         int Esterne, Esterne2, CheckMuro;
     };
     // The national rules let mass verify walls only: the roof is always
-    // judged by its periodic transmittance.
-    for (const Caso &c : {Caso{true, 1, 1, 0}, Caso{false, 0, 2, -1}}) {
-        SCOPED_TRACE(c.VerificaMassa);
+    // judged by its periodic transmittance, where the inertia check runs;
+    // where it does not, no verdict is printed.
+    for (const Caso &c : {Caso{true, true, 1, 1, 0}, Caso{false, true, 0, 2, -1}, Caso{true, false, 1, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.VerificaMassa) + " " + std::to_string(c.Inerzia));
         muro->SetVerificaMassa(c.VerificaMassa);
         copertura->SetVerificaMassa(c.VerificaMassa);
+        r->Certificazione->SetVerificaMasse(c.Inerzia);
         r->FillStruttureEsterne();
         ASSERT_EQ(r->StruttureEsterne.RecordCount(), c.Esterne);
         ASSERT_EQ(r->StruttureEsterne2.RecordCount(), c.Esterne2);
@@ -330,7 +332,7 @@ TEST_F(Strutture2015, SummerChecksByMassOrPeriodicTransmittance)
             const double lim = r->StruttureEsterne2.FieldByName("YIElim").AsFloat();
             EXPECT_DOUBLE_EQ(lim, eMuro ? 0.10 : 0.18);
             EXPECT_EQ(r->StruttureEsterne2.FieldByName("YIEcheck").AsInteger(),
-                      c.VerificaMassa ? (s->GetY() - lim <= 1e-8 ? 1 : 0) : -1);
+                      c.VerificaMassa && c.Inerzia ? (s->GetY() - lim <= 1e-8 ? 1 : 0) : -1);
         }
     }
 

@@ -17,6 +17,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <regex>
+#include <set>
 
 namespace kelvo::editor {
 namespace {
@@ -225,10 +228,23 @@ TEST_F(Legge10_2015, OneIncludedWindowMakesARequalificationOfTheEnvelope)
     EXPECT_EQ(Int(*r, "CodiceIntervento"), 0);
 }
 
+// The words of the template's box of each bit of "TipoRiqualificazione".
+std::map<int, std::string> EtichetteRiqualificazione()
+{
+    const std::string rtf = reports::testing::ReadFile(std::string(KELVO_SOURCE_DIR) + "/data/Template/Legge10_2015.rtf");
+    static const std::regex riga(R"(bit\(TipoRiqualificazione; (\d+)\)[^\n]*ENDIF\}\{\\fldrslt \}\}([^\\\n]*)\\par)");
+    std::map<int, std::string> etichette;
+    for (std::sregex_iterator i(rtf.begin(), rtf.end(), riga), fine; i != fine; ++i)
+        etichette[std::stoi((*i)[1])] = (*i)[2];
+    return etichette;
+}
+
 struct CasoRiqualificazione {
     const char *Nome;
+    int TII, TIR;
     bool Sup100, Pubblico;
-    uint32_t Bits;
+    std::set<std::string> Caselle;
+    int Sistema = 1;  // the generator's services: 1 heating, 2 hot water
 };
 std::ostream &operator<<(std::ostream &os, const CasoRiqualificazione &c) { return os << c.Nome; }
 
@@ -236,29 +252,51 @@ class TipiRiqualificazione : public Legge10_2015, public ::testing::WithParamInt
     void TestBody() override {}
 };
 
-TEST_P(TipiRiqualificazione, PlantBits)
+TEST_P(TipiRiqualificazione, EachPlantBoxIsTickedForItsOwnChoice)
 {
-    // One heating generator replaced in an energy requalification, the envelope left out.
+    // One heating generator in an energy requalification, the envelope left out.
     const CasoRiqualificazione &c = GetParam();
     Generali({{"TipoIntervento", 6},
-              {"TipoInterventoImpianto", 1},
-              {"TipoInterventoRiqualificazione", 2},
+              {"TipoInterventoImpianto", c.TII},
+              {"TipoInterventoRiqualificazione", c.TIR},
               {"PotenzaGeneratoreSup100", c.Sup100},
               {"Pubblico", c.Pubblico},
               {"UsoPubblico", false}});
     Calcola();
     auto r = Stampa();
     EscludiInvolucroDB();
-    Esegui("UPDATE GeneratoriTermici SET TipoSistema = 1, Escludi = 0, Combustibile = 1");
+    Esegui("UPDATE GeneratoriTermici SET TipoSistema = ?, Escludi = 0, Combustibile = 1", c.Sistema);
     r->FillVariables();
-    EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), c.Bits);
+    const uint32_t bits = uint32_t(Int(*r, "TipoRiqualificazione"));
+    const std::map<int, std::string> etichette = EtichetteRiqualificazione();
+    ASSERT_EQ(etichette.size(), 16u);
+    std::set<std::string> spuntate;
+    for (const auto &[bit, etichetta] : etichette)
+        if (bits & (1u << bit)) spuntate.insert(etichetta);
+    EXPECT_EQ(spuntate, c.Caselle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Legge10_2015, TipiRiqualificazione,
-                         ::testing::Values(CasoRiqualificazione{"above 100 kW, public", true, true, (1u << 6) | (1u << 9)},
-                                           CasoRiqualificazione{"up to 100 kW, public", false, true,
-                                                                (1u << 11) | (1u << 9)},
-                                           CasoRiqualificazione{"up to 100 kW, private", false, false, 1u << 11}));
+INSTANTIATE_TEST_SUITE_P(
+    Legge10_2015, TipiRiqualificazione,
+    ::testing::Values(
+        CasoRiqualificazione{"no plant works", 0, 1, false, false, {}},
+        CasoRiqualificazione{"generator replaced, up to 100 kW", 2, 0, false, false,
+                             {"generatore fino a 100 kW, sostituzione"}},
+        CasoRiqualificazione{"generator replaced, above 100 kW, public", 2, 0, true, true,
+                             {"generatore di calore oltre 100 kW, sostituzione",
+                              "edificio pubblico, sostituzione del generatore"}},
+        CasoRiqualificazione{"new plant, up to 100 kW", 1, 1, false, false,
+                             {"generatore fino a 100 kW, nuova installazione"}},
+        CasoRiqualificazione{"new plant, above 100 kW, public", 1, 1, true, true,
+                             {"generatore di calore oltre 100 kW, nuova installazione",
+                              "edificio pubblico, nuovo generatore"}},
+        CasoRiqualificazione{"plant renovated, up to 100 kW", 1, 2, false, false,
+                             {"impianto fino a 100 kW, ristrutturazione"}},
+        CasoRiqualificazione{"plant renovated, above 100 kW, public", 1, 2, true, true,
+                             {"impianto oltre 100 kW, ristrutturazione"}},
+        CasoRiqualificazione{"hot-water generator replaced", 2, 0, false, false,
+                             {"acqua calda sanitaria, sostituzione del generatore"}, 2},
+        CasoRiqualificazione{"new hot-water plant", 1, 1, false, false, {"acqua calda sanitaria, nuovo generatore"}, 2}));
 
 TEST_F(Legge10_2015, EnvelopeRequalificationBits)
 {
@@ -268,8 +306,23 @@ TEST_F(Legge10_2015, EnvelopeRequalificationBits)
     Esegui("UPDATE GeneratoriTermici SET Escludi = 1");
     Esegui("UPDATE Finestre SET Escludi = 1");
     r->FillVariables();
-    // Wall (bit 2), roof (bit 0), floor (bit 4).
+    // Wall (bit 2), roof (bit 0), floor (bit 4): works that never said which
+    // elements they touch touch all.
     EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), (1u << 0) | (1u << 2) | (1u << 4));
+    // The certifier's works: the roof and the windows; no window is checked.
+    Esegui("UPDATE DatiGenerali SET InterventiInvolucro = ?",
+           int(document::TControlMetodoCalcolo::kLavoriCopertura |
+               document::TControlMetodoCalcolo::kLavoriChiusureTrasparenti));
+    doc->DatiGenerali.Requery();
+    r->FillVariables();
+    EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), 1u << 0);
+    // A new building requalifies no envelope.
+    Esegui("UPDATE DatiGenerali SET TipoIntervento = 1, InterventiInvolucro = NULL");
+    doc->DatiGenerali.Requery();
+    r->FillVariables();
+    EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), 0u);
+    Esegui("UPDATE DatiGenerali SET TipoIntervento = 6");
+    doc->DatiGenerali.Requery();
     // The same structures as part of an improvement scenario count for nothing.
     Esegui("UPDATE Tree SET Scenario = 1 WHERE ID IN (SELECT ID FROM Strutture)");
     r->FillVariables();

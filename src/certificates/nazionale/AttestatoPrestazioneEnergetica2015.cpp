@@ -12,6 +12,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/StrUtils.h"
+#include "reports/ReportFormat.h"
 #include "scenarios/ScenariNodi.h"
 #include "wordprocessor/ResampleImageQt.h"
 
@@ -348,14 +349,15 @@ void CheckClassiInterventi(const TRaccomandazioni &R, const engine::IUNIClassifi
     const auto riga = [&](const TRigaIntervento &r, const std::string &nome) {
         if (r.Prestazione.IsNullOrEmpty()) return;
         const double ep = r.Prestazione.AsFloat();
-        const std::string prestazione = engine::DueDecimali(ep) + " " + Unita + " anno";
+        // The certificate's messages write figures the Italian way.
+        const std::string prestazione = reports::FormatFloatPattern("0.00", ep) + " " + Unita + " anno";
         const std::string classe = GetClasseEnergetica(Scala, ep), digitata = Trimmed(Text(r.Classe));
         if (!classe.empty() && !digitata.empty() && digitata != classe)
             List.push_back("Raccomandazioni: la classe " + digitata + " " + nome + " non corrisponde alla sua prestazione (" +
                            prestazione + "), che nella scala del certificato \u00e8 in classe " + classe);
         if (std::isfinite(EPglnren) && ep - EPglnren > engine::kUNITolerance)
             List.push_back("Raccomandazioni: la prestazione " + nome + " (" + prestazione +
-                           ") \u00e8 superiore a quella attuale dell'edificio (" + engine::DueDecimali(EPglnren) + " " +
+                           ") \u00e8 superiore a quella attuale dell'edificio (" + reports::FormatFloatPattern("0.00", EPglnren) + " " +
                            Unita + " anno)");
     };
     for (const TRigaIntervento &r : R.Righe)

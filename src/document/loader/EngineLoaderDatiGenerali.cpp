@@ -288,13 +288,20 @@ void ApplyDocumentSettings(document::TDocument &Document, const IUNIEnginePtr &E
     PerOgni(e.GetEdifici(), [&](IUNIEdificio &edificio) {
         edificio.SetSuperficiePianta(db::VarToFloatZero(superficiePianta.Valore(edificio.GetID())));
     });
+    // An element the works do not touch is left out of the checks as one
+    // the certifier excludes by hand.
+    using document::TControlMetodoCalcolo;
+    const TControlMetodoCalcolo &controllo = Document.ControlMetodoCalcolo();
+    const bool chiusure = (controllo.GetLavoriInvolucro() & TControlMetodoCalcolo::kLavoriChiusureTrasparenti) != 0;
     const TColonnaPerID struttureEscluse(Document.Strutture, "Escludi");
-    PerOgni(e.GetStrutture(), [&](IUNIStruttura &s) { s.SetEscludi(struttureEscluse.Flag(s.GetID())); });
-    PerOgni(e.GetPorte(), [&](IUNIPorta &p) { p.SetEscludi(struttureEscluse.Flag(p.GetID())); });
+    PerOgni(e.GetStrutture(), [&](IUNIStruttura &s) {
+        s.SetEscludi(struttureEscluse.Flag(s.GetID()) || !controllo.IsStrutturaNeiLavori(int(s.GetTipo())));
+    });
+    PerOgni(e.GetPorte(), [&](IUNIPorta &p) { p.SetEscludi(struttureEscluse.Flag(p.GetID()) || !chiusure); });
     const TColonnaPerID finestreEscluse(Document.Finestre, "Escludi");
-    PerOgni(e.GetFinestre(), [&](IUNIFinestra &f) { f.SetEscludi(finestreEscluse.Flag(f.GetID())); });
+    PerOgni(e.GetFinestre(), [&](IUNIFinestra &f) { f.SetEscludi(finestreEscluse.Flag(f.GetID()) || !chiusure); });
     const TColonnaPerID vetrateEscluse(Document.Vetrate, "Escludi");
-    PerOgni(e.GetVetrate(), [&](IUNIVetrata &v) { v.SetEscludi(vetrateEscluse.Flag(v.GetID())); });
+    PerOgni(e.GetVetrate(), [&](IUNIVetrata &v) { v.SetEscludi(vetrateEscluse.Flag(v.GetID()) || !chiusure); });
     const TColonnaPerID facciate(Document.Stanze_Strutture, "Facciata");
     const TColonnaPerID fronteStrada(Document.Stanze_Strutture_Serramenti, "FronteStrada");
 

@@ -145,6 +145,7 @@ KELVO_PROPERTIES(TUNIStruttura)
     P.Add("Emissivita", &T::FEmissivita);
     // The stored value as it is: only the interface's writer marks U as the user's.
     P.Add("U", &T::FU);
+    P.Add("Ustrati", &T::FUstrati);
     P.Add("Spessore", &T::FSpessore);
     P.Add("Massa", &T::FMassa);
     P.Add("Y", &T::FY);
@@ -229,6 +230,7 @@ void TUNIStruttura::Calcola()
     // The decrement factor compares Y with the U of the same layers: a declared
     // U (a maker's figure) is not what the periodic matrix was built from.
     const double Ustrati = 1 / Rtot;
+    FUstrati = Ustrati;
     if (!FUnota) FU = Ustrati;
     FY = std::abs(-1.0 / Z.Z12);
     FSmorzamento = FY / Ustrati;

@@ -10,6 +10,7 @@
 #include "engine/core/Main.h"
 #include "engine/envelope/SplitHighResistance.h"
 
+#include <limits>
 #include <vector>
 
 namespace kelvo::engine {
@@ -112,6 +113,9 @@ public:
     virtual double GetU() const = 0;
     // Also sets Unota.
     virtual void SetU(double Value) = 0;
+    // The U of the layers (EN ISO 6946) from the last Calcola, whether or not
+    // a declared U is the one used; NaN before it.
+    virtual double GetUstrati() const = 0;
     // 1 / U; writing it sets U and leaves Unota as it is.
     virtual double GetR() const = 0;
     virtual void SetR(double Value) = 0;
@@ -200,6 +204,7 @@ public:
     void SetEmissivita(double Value) override { FEmissivita = Value; }
     double GetU() const override { return FU; }
     void SetU(double Value) override;
+    double GetUstrati() const override { return FUstrati; }
     double GetR() const override { return 1 / FU; }
     void SetR(double Value) override { FU = 1 / Value; }
     double GetSpessore() const override { return FSpessore; }
@@ -220,6 +225,7 @@ private:
     std::shared_ptr<TUNIStrati> FStrati;
     double FEmissivita = 0.9;
     double FU;
+    double FUstrati = std::numeric_limits<double>::quiet_NaN();
     double FSpessore = 0;
     double FMassa = 0, FY = 0, FSfasamento = 0, FSmorzamento = 0, FC = 0;
 };

@@ -985,7 +985,8 @@ bool TUNICertificazione::VerificaHT()
     });
     const double ht = sommaA > kTol ? sommaH / sommaA : sommaH;
     int riga;
-    if (IsRiqualificazioneHT()) {
+    // The nearly-zero-energy status is that of a new building whatever the works.
+    if (IsRiqualificazioneHT() && !FModoNZEB) {
         riga = 3;
     } else {
         const double sv = FSuperficieDisperdente / FVolumeLordo;
@@ -1143,12 +1144,16 @@ bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
         AggiungiVerifica(false, "", false, true, r, {},
                          "Sono presenti generatori per il servizio di " + Servizio(S) +
                              " non contemplati nella verifica alternativa");
-    } else if (!r && combustione && !pompa) {
-        FVerifiche += "<FONT color=#FF0000>Verifica rendimento termico utile nominale NEGATIVA.</FONT> Segue "
-                      "ulteriore verifica alternativa\r\n";
+    } else if (combustione && !pompa) {
+        // The decree asks both efficiencies of a boiler together: the 30 %
+        // load one is no way out of a failed nominal one.
+        FVerifiche += "Requisito richiesto inoltre, insieme al rendimento termico utile nominale: rendimento "
+                      "termico utile al 30% della potenza nominale\r\n";
         PerOgniGeneratore(centrali, [&](const IUNIGeneratorePtr &g) {
             auto comb = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(g);
-            if (!comb || !g->GetServizi().Contains(ueServizioRiscaldamento) || g->GetEscludi()) return true;
+            if (!comb || !g->GetServizi().Contains(S) || !g->GetServizi().Contains(ueServizioRiscaldamento) ||
+                g->GetEscludi())
+                return true;
             const double limite = 85 + 3 * std::log10(std::min(g->GetPnh(), 400.0));
             comb->Seteta30Lim(limite);
             AggiungiVerifica(limite <= comb->Geteta30(), kRendimento30Ok, false, true, r, {comb->Geteta30(), limite},

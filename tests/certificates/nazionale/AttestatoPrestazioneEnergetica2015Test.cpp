@@ -372,7 +372,8 @@ TEST(AttestatoXMLValori, AMeasuresClassFollowsItsPerformanceOnTheScale)
     EXPECT_NE(l[0].find("classe C dell'intervento \"Isolamento termico delle pareti\""), std::string::npos) << l[0];
     EXPECT_NE(l[0].find("in classe D"), std::string::npos) << l[0];
     // Worse than the building as it is: named, whatever its class.
-    EXPECT_NE(l[1].find("\"Isolamento termico delle pareti\" (140"), std::string::npos) << l[1];
+    EXPECT_NE(l[1].find("\"Isolamento termico delle pareti\" (140,00 kWh/m\u00b2 anno)"), std::string::npos) << l[1];
+    EXPECT_NE(l[1].find("(137,19 kWh/m\u00b2 anno)"), std::string::npos) << l[1] << ": Italian decimals";
     EXPECT_NE(l[1].find("superiore a quella attuale"), std::string::npos) << l[1];
     // Rows that agree with the scale and improve on the building say nothing.
     l.clear();

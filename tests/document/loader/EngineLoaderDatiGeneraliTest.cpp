@@ -3,6 +3,7 @@
 
 #include "EngineLoaderDatiGeneraliProva.h"
 
+#include "document/ControlMetodoCalcolo.h"
 #include "document/TreeKinds.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/Finestre.h"
@@ -528,6 +529,54 @@ TEST_F(ImpostazioniElementiTest, ValoriNulliEToltiSiRiapplicano)
     EXPECT_FALSE(engVetrata->GetEscludi());
     EXPECT_EQ(engParete1->GetFacciata(), "{ID=" + std::to_string(parete1) + "}") << "not the old facade";
     EXPECT_FALSE(engSerramento->GetFronteStrada());
+}
+
+// A partial renovation checks the kinds of element its works touch, as
+// the certifier says on the works' page; other works check every element,
+// and what the certifier excludes by hand stays excluded.
+TEST_F(ImpostazioniElementiTest, ILavoriParzialiVerificanoGliElementiCheToccano)
+{
+    using document::TControlMetodoCalcolo;
+    Esegui("UPDATE Strutture SET Escludi = False");
+    Esegui("UPDATE Vetrate SET Escludi = False");
+    Esegui("UPDATE Finestre SET Escludi = False");
+    Esegui("UPDATE Strutture SET Tipologia = 0");
+    Riapri();
+    engStruttura->SetTipo(TUNITipoStruttura::uetsPareteEsterna);
+    struct Caso {
+        int TipoIntervento;
+        Variant Lavori;
+        bool Parete, Chiusure;
+    };
+    const Caso casi[] = {
+        {6, int(TControlMetodoCalcolo::kLavoriChiusureTrasparenti), true, false},
+        {4, int(TControlMetodoCalcolo::kLavoriChiusureTrasparenti), true, false},
+        {7, int(TControlMetodoCalcolo::kLavoriPareti | TControlMetodoCalcolo::kLavoriCopertura), false, true},
+        {6, Variant::Null(), false, false},  // never said: every kind, as before
+        {1, int(TControlMetodoCalcolo::kLavoriChiusureTrasparenti), false, false},  // a new building: all
+        {3, int(TControlMetodoCalcolo::kLavoriCopertura), false, false},  // first level: the whole envelope
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.TipoIntervento) + (c.Lavori.IsNull() ? " Null" : " " + std::to_string(c.Lavori.AsInteger())));
+        Generali({{"TipoIntervento", c.TipoIntervento}, {"InterventiInvolucro", c.Lavori}});
+        ApplyDocumentSettings(*doc, e);
+        EXPECT_EQ(engStruttura->GetEscludi(), c.Parete);
+        EXPECT_EQ(engPorta->GetEscludi(), c.Chiusure);
+        EXPECT_EQ(engFinestra->GetEscludi(), c.Chiusure);
+        EXPECT_EQ(engVetrata->GetEscludi(), c.Chiusure);
+    }
+    // The roof untouched by works on the windows; the hand's exclusion stays.
+    Generali({{"TipoIntervento", 6}, {"InterventiInvolucro", int(TControlMetodoCalcolo::kLavoriTutti)}});
+    Esegui("UPDATE Finestre SET Escludi = True");
+    Riapri();
+    ApplyDocumentSettings(*doc, e);
+    EXPECT_FALSE(engStruttura->GetEscludi());
+    EXPECT_TRUE(engFinestra->GetEscludi());
+    Generali({{"InterventiInvolucro", int(TControlMetodoCalcolo::kLavoriChiusureTrasparenti)}});
+    engStruttura->SetTipo(TUNITipoStruttura::uetsSoffittoEsterno);
+    ApplyDocumentSettings(*doc, e);
+    EXPECT_TRUE(engStruttura->GetEscludi());
+    EXPECT_TRUE(engFinestra->GetEscludi());
 }
 
 // The rows are read once for all the elements, without moving the document's

@@ -12,6 +12,9 @@
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
 #include "editor/EdificioRisultati.h"
+#include "editor/ImportExport.h"
+#include "framework/dmArchiveKelvo.h"
+#include "lib/db/GenUtilsDB.h"
 
 #include <cmath>
 
@@ -93,28 +96,43 @@ struct AppartamentoDati {
         Scrivi(d.doc->DatiGenerali, {{"LambdaTerreno", 2.0}, {"Indirizzo", Variant("Via Dante")},
                                      {"Civico", Variant("12")}, {"CAP", Variant("15121")}, {"Classificazione", 0}});
 
-        // The structures, each of one 30 cm brick layer with the producer's U.
-        db::ExecSQLParams(d.doc->Connection,
-                          "INSERT INTO Materiali (Posizione, Tipo, Nome, Categoria, Densita, Lambda, CaloreSpecifico, "
-                          "Mu, Spessore) VALUES (1, 49, 'Laterizio', 0, 800, 0.25, 840, 7, 30)");
-        const int laterizio = d.Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+        // The structures, their U that of their layers (inside first).
+        auto materiale = [&](const char *nome, int categoria, double densita, double lambda, double calore, double mu,
+                             double spessore) {
+            db::ExecSQLParams(d.doc->Connection,
+                              "INSERT INTO Materiali (Posizione, Tipo, Nome, Categoria, Densita, Lambda, CaloreSpecifico, "
+                              "Mu, Spessore) VALUES (1, 49, ?, ?, ?, ?, ?, ?, ?)",
+                              Variant::Array({Variant(std::string(nome)), Variant(categoria), Variant(densita),
+                                              Variant(lambda), Variant(calore), Variant(mu), Variant(spessore)}));
+            return d.Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+        };
+        const int laterizio = materiale("Laterizio", 0, 800, 0.25, 840, 7, 30);
+        const int forato = materiale("Laterizio forato 8 cm", 0, 800, 0.25, 840, 7, 8);
+        const int plastiche = int(engine::TUNICategoriaMateriale::uecmPlasticheCellulari);
+        const int eps5 = materiale("Polistirene espanso 5 cm", plastiche, 30, 0.035, 1450, 60, 5);
+        const int eps7 = materiale("Polistirene espanso 7 cm", plastiche, 30, 0.035, 1450, 60, 7);
+        const int eps10 = materiale("Polistirene espanso 10 cm", plastiche, 30, 0.035, 1450, 60, 10);
         const int pareti = Nodo(document::tree::kPareti), solai = Nodo(document::tree::kSolai);
         // The surface resistances are those of the structure's kind.
-        auto struttura = [&](const char *nome, int cartella, int posizione, int tipologia, double u, double rsi,
-                             double rse) {
+        auto struttura = [&](const char *nome, int cartella, int posizione, int tipologia,
+                             std::vector<std::pair<int, double>> strati, double rsi, double rse) {
+            double spessore = 0;
+            for (const auto &st : strati) spessore += st.second;
             const int id = Oggetto(d.doc->Strutture, nome, cartella, 50, posizione,
-                                   {{"Tipologia", tipologia}, {"Spessore", 30.0}, {"Dati_Produttore", true}, {"U", u},
+                                   {{"Tipologia", tipologia}, {"Spessore", spessore}, {"Dati_Produttore", false},
                                     {"Rsi", rsi}, {"Rse", rse}});
-            db::ExecSQLParams(d.doc->Connection,
-                              "INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) "
-                              "VALUES (?, ?, 1, 30)",
-                              Variant::Array({Variant(id), Variant(laterizio)}));
+            int n = 1;
+            for (const auto &[materialeStrato, cm] : strati)
+                db::ExecSQLParams(d.doc->Connection,
+                                  "INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) "
+                                  "VALUES (?, ?, ?, ?)",
+                                  Variant::Array({Variant(id), Variant(materialeStrato), Variant(n++), Variant(cm)}));
             return id;
         };
-        const int muro = struttura("Muro esterno", pareti, 1, 0, 0.3, 0.13, 0.04);
-        struttura("Tramezzo", pareti, 2, 1, 1.8, 0.13, 0.13);
-        const int tetto = struttura("Copertura", solai, 1, 6, 0.25, 0.10, 0.04);
-        const int pavimento = struttura("Pavimento su terreno", solai, 2, 2, 0.35, 0.17, 0.04);
+        const int muro = struttura("Muro esterno", pareti, 1, 0, {{laterizio, 30}, {eps7, 7}}, 0.13, 0.04);
+        struttura("Tramezzo", pareti, 2, 1, {{forato, 8}}, 0.13, 0.13);
+        const int tetto = struttura("Copertura", solai, 1, 6, {{laterizio, 30}, {eps10, 10}}, 0.10, 0.04);
+        const int pavimento = struttura("Pavimento su terreno", solai, 2, 2, {{laterizio, 30}, {eps5, 5}}, 0.17, 0.04);
         const int vetrata = Oggetto(d.doc->Vetrate, "Vetrocamera", Nodo(document::tree::kVetrate), 52, 1,
                                     {{"Tipologia", 0}, {"TipoVetrata", 1}, {"Dati_Produttore", true}, {"U", 1.3},
                                      {"Emissivita", 0.837}});
@@ -167,10 +185,24 @@ struct AppartamentoDati {
         Scrivi(d.doc->Combustibili, {{"Nome", Variant("Metano di rete")}, {"Tipo", 61}, {"Tipologia", 1},
                                      {"fp", 1.05}, {"fprinn", 0.0}, {"fem", 0.2}, {"Stato", 0}, {"PCI", 9.45}});
         const int metano = d.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
-        Oggetto(d.doc->GeneratoriTermici, "Caldaia a gas", d.centrale, document::tree::kGeneratoreTermico, 2,
-                {{"Tipologia", 1}, {"TipoSistema", 3}, {"Combustibile", metano}, {"Potenza", 24.0},
-                 {"PotenzaFocolare", 25.0}, {"RTU100", 86.8}, {"RTU30", 84.1}, {"Pint", 7.2}, {"Pl0", 572.0},
-                 {"WPn", 44.0}, {"WPint", 44.0}, {"WP0", 15.0}, {"Ubicazione", 2}, {"bioFluido", 0}});
+        // The catalogue's condensing boiler, as the import palette copies it.
+        {
+            framework::TArchiveKelvo *base = framework::ui::GetDocsManager().GetBaseArchiveKelvo();
+            QVERIFY(base);
+            editor::TImportExport ie(*d.doc);
+            ie.SorgentePalette = [] { return int(editor::TImportExport::SorgenteBase); };
+            auto q = db::NewSQLQuery(base->Connection, "SELECT * FROM GeneratoriTermici WHERE ID = ?",
+                                     Variant(kelvo::editor::ui::testing::kCaldaiaCatalogo));
+            q->Open();
+            QVERIFY(!q->Eof());
+            ie.PrepareDrop(55, d.centrale, document::tree::kCentraleTermica,
+                           db::VarToIntZero(d.Valore("SELECT ParentID FROM Tree WHERE ID = ?", d.centrale)));
+            const int nodo = d.doc->AddTreeNode(q->FieldByName("Nome").AsString(), d.centrale, ie.MapNodeType(55), 2);
+            QCOMPARE(ie.CopyNodeData(*q, nodo, Variant(d.centrale)), 1);
+            ie.FinishDrop();
+            Esegui("UPDATE GeneratoriTermici SET Combustibile = ?, Ubicazione = 2, bioFluido = 0 WHERE ID = ?",
+                   Variant::Array({Variant(metano), Variant(nodo)}));
+        }
 
         // The zone: envelope, no cooling, fve,t, its subsystems and the plant serving it.
         Modifica(d.doc->Zone, d.zona,

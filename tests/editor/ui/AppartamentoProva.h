@@ -28,6 +28,7 @@
 #include "editor/ui/certificazione/frmVerificaDati.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
+#include "engine/envelope/Strutture.h"
 #include "framework/ArchiveRules.h"
 #include "framework/dmArchiveKelvo.h"
 #include "framework/ui/Dialogs.h"
@@ -51,8 +52,12 @@
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 namespace kelvo::editor::ui::testing {
+
+// The catalogue's "Caldaia a condensazione a gas 24 kW" (data/Catalogo.sql).
+constexpr int kCaldaiaCatalogo = 10;
 
 struct ProgrammaAppartamento : ProgrammaEdificio {
     ProgrammaAppartamento()
@@ -112,7 +117,9 @@ struct Appartamento : FinestraEdificio {
         });
     }
     ~Appartamento() { framework::ui::SetMessageHandler(prima); }
-    int laterizio = 0, vetrocamera = 0, metano = 0;  // the user's archive's material, glazing and fuel
+    // The user's archive's materials (30 cm of brick, 8 cm of hollow brick,
+    // expanded polystyrene boards of 5, 7 and 10 cm), glazing and fuel.
+    int laterizio = 0, forato = 0, eps5 = 0, eps7 = 0, eps10 = 0, vetrocamera = 0, metano = 0;
     int subalterno = 0, zona = 0, centrale = 0;  // the flat's unit, zone and plant once typed
 
     // What a user keeps in the archives of the work area (the program ships
@@ -125,6 +132,20 @@ struct Appartamento : FinestraEdificio {
                              "CaloreSpecifico, Mu, Spessore) VALUES (?, 1, 49, 'Laterizio', 0, 800, 0.25, 840, 7, 30)",
                           materiali);
         laterizio = db::LookupValue(c, "SELECT Max(ID) FROM Materiali").AsInteger();
+        auto materiale = [&](const char *nome, int categoria, double densita, double lambda, double calore, double mu,
+                             double spessore) {
+            db::ExecSQLParams(c, "INSERT INTO Materiali (ParentID, Posizione, Tipo, Nome, Categoria, Densita, Lambda, "
+                                 "CaloreSpecifico, Mu, Spessore) VALUES (?, 1, 49, ?, ?, ?, ?, ?, ?, ?)",
+                              Variant::Array({Variant(materiali), Variant(std::string(nome)), Variant(categoria),
+                                              Variant(densita), Variant(lambda), Variant(calore), Variant(mu),
+                                              Variant(spessore)}));
+            return db::LookupValue(c, "SELECT Max(ID) FROM Materiali").AsInteger();
+        };
+        forato = materiale("Laterizio forato 8 cm", 0, 800, 0.25, 840, 7, 8);
+        const int plastiche = int(engine::TUNICategoriaMateriale::uecmPlasticheCellulari);
+        eps5 = materiale("Polistirene espanso 5 cm", plastiche, 30, 0.035, 1450, 60, 5);
+        eps7 = materiale("Polistirene espanso 7 cm", plastiche, 30, 0.035, 1450, 60, 7);
+        eps10 = materiale("Polistirene espanso 10 cm", plastiche, 30, 0.035, 1450, 60, 10);
         if (!db::SQLHasRecords("SELECT ID FROM Vetrate WHERE Tipo = 1", c))
             db::ExecSQLParams(c, "INSERT INTO Vetrate (Nome, Tipo, Posizione) VALUES ('Vetrate', 1, 1)");
         const int vetrate = db::LookupValue(c, "SELECT ID FROM Vetrate WHERE Tipo = 1").AsInteger();
@@ -188,28 +209,30 @@ struct Appartamento : FinestraEdificio {
         if (nuovo <= ultimo || !FocusID(nuovo)) return 0;
         return nuovo;
     }
-    // A structure of the building typed on its page: producer's data, U.
-    int Struttura(int cartella, const char *voce, const QString &nome, int tipologia, const QString &u)
+    // A structure of the building typed on its page: its layers from the
+    // user's materials archive, inside first ("Inserisci strato", then
+    // "Importa"); its U is that of its layers.
+    int Struttura(int cartella, const char *voce, const QString &nome, int tipologia, std::vector<int> strati)
     {
         if (!Focus(cartella)) return 0;
         const int id = Menu(voce, nome);
         auto *p = qobject_cast<TEdificioStrutturaFrame *>(Pagina());
         if (!p) return 0;
         Scegli(p->cbTipologia, tipologia);
-        // One layer from the user's materials archive: "Inserisci strato", then "Importa".
-        p->sbInsert->click();
-        framework::ui::test::TestProgram::Settle();
-        framework::ui::TArchiveFormBase *materiali = framework::ui::CurrentArchiveForm();
-        if (!materiali) return 0;
-        materiali->SelectClick(framework::asUser);
-        framework::ui::test::TestProgram::Settle();
-        if (!materiali->GetTree()->UserFocus(materiali->GetTree()->Data().FindNodeByKey(laterizio))) return 0;
-        materiali->btnImport->trigger();
-        framework::ui::test::TestProgram::Settle();
-        materiali->close();
-        framework::ui::test::TestProgram::Settle();
-        if (!p->cbProduttore->isChecked()) p->cbProduttore->click();
-        Digita(p->ceU, u);
+        for (int materiale : strati) {
+            p->sbInsert->click();
+            framework::ui::test::TestProgram::Settle();
+            framework::ui::TArchiveFormBase *materiali = framework::ui::CurrentArchiveForm();
+            if (!materiali) return 0;
+            materiali->SelectClick(framework::asUser);
+            framework::ui::test::TestProgram::Settle();
+            if (!materiali->GetTree()->UserFocus(materiali->GetTree()->Data().FindNodeByKey(materiale))) return 0;
+            materiali->btnImport->trigger();
+            framework::ui::test::TestProgram::Settle();
+            materiali->close();
+            framework::ui::test::TestProgram::Settle();
+        }
+        if (p->cbProduttore->isChecked()) p->cbProduttore->click();
         Conferma();
         return id;
     }
@@ -278,22 +301,32 @@ inline void DigitaSito(Appartamento &d, const QString &indirizzo, const QString 
 // The whole flat typed through the pages of the window's new project, up to
 // the calculation: site, structures, window, rooms and their surfaces, the
 // plant with its gas boiler, the zone and a certificate of the unit.
-inline void DigitaAppartamento(Appartamento &d)
+// Esistente: the same flat as built in 1975, before its works: its walls,
+// roof and slab of bare brick (their U that of the brick), the windows it
+// gets, of U 1,3.
+inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
 {
     DigitaSito(d, "Via Dante", "12", "15121");
     if (QTest::currentTestFailed()) return;
     d.ArchivioUtente();
 
     // The building's elements.
-    const int muro = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Muro esterno", 0, "0,30");
+    // The building's elements as a designer draws them: 30 cm of brick with
+    // 7 cm of insulation outside (U 0,297), a roof with 10 cm (0,238), the
+    // slab on the ground with 5 cm (0,352), a partition of hollow brick (1,72).
+    auto strati = [&](int isolante) { return Esistente ? std::vector<int>{d.laterizio} : std::vector<int>{d.laterizio, isolante}; };
+    const int muro = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Muro esterno", 0, strati(d.eps7));
     QVERIFY2(muro, qPrintable(d.messaggi.join("|")));
     QVERIFY2(d.Valore("SELECT Spessore FROM Strutture WHERE ID = ?", muro).AsFloat() > 0,
              qPrintable(QString("strati %1, %2").arg(d.Valore("SELECT COUNT(*) FROM Strutture_Strati WHERE ID_Struttura = ?", muro).AsInteger()).arg(d.messaggi.join("|"))));
-    const int tramezzo = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Tramezzo", 1, "1,8");
-    const int tetto = d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Copertura", 6, "0,25");
-    const int pavimento = d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Pavimento su terreno", 2, "0,35");
+    const int tramezzo = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Tramezzo", 1, {d.forato});
+    const int tetto = d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Copertura", 6, strati(d.eps10));
+    const int pavimento =
+        d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Pavimento su terreno", 2, strati(d.eps5));
     QVERIFY(tramezzo && tetto && pavimento);
-    QCOMPARE(d.Valore("SELECT U FROM Strutture WHERE ID = ?", muro).AsFloat(), 0.3);
+    QCOMPARE(d.Valore("SELECT COUNT(*) FROM Strutture_Strati WHERE ID_Struttura = ?", muro).AsInteger(),
+             Esistente ? 1 : 2);
+    QVERIFY(!d.Valore("SELECT Dati_Produttore FROM Strutture WHERE ID = ?", muro).AsBoolean());
     QCOMPARE(d.Valore("SELECT Tipologia FROM Strutture WHERE ID = ?", tetto).AsInteger(), 6);
 
     QVERIFY(d.Focus(document::tree::kFinestre));
@@ -323,7 +356,7 @@ inline void DigitaAppartamento(Appartamento &d)
     Digita(f->Serramenti[0].AreaVetrataFormula, "1,04*1,34");
     Digita(f->Serramenti[0].PerimetroVetrataFormula, "2*(1,04+1,34)");
     if (!f->Serramenti[0].DatiProduttore->isChecked()) f->Serramenti[0].DatiProduttore->click();
-    Digita(f->Serramenti[0].U, "1,6");
+    Digita(f->Serramenti[0].U, Esistente ? "1,3" : "1,6");
     Digita(f->ceg, "0,6");
     d.Conferma();
     QCOMPARE(d.Valore("SELECT AreaTotale FROM Finestre WHERE ID = ?", finestra).AsFloat(), 1.8);
@@ -403,20 +436,34 @@ inline void DigitaAppartamento(Appartamento &d)
     d.Conferma();
     QCOMPARE(d.Valore("SELECT Tf FROM Distribuzione WHERE IDCentrale = ? AND Servizio = 0", centrale).AsFloat(), 70.0);
 
-    // The gas boiler of the plant.
+    // The gas boiler of the plant: a condensing boiler of the program's
+    // catalogue, with its maker's figures, from the plant's import palette.
     QVERIFY(d.Focus(document::tree::kCentraleTermica));
-    d.Menu("btnNuovaCaldaia", "Caldaia a gas");
+    impianto = qobject_cast<TEdificioCentraleTermicaFrame *>(d.Pagina());
+    QVERIFY(impianto);
+    const int ultimo = d.Valore("SELECT Max(ID) FROM Tree").AsInteger();
+    impianto->btnImportaGeneratore->click();
+    framework::ui::test::TestProgram::Settle();
+    framework::ui::TArchiveFormBase *catalogo = framework::ui::CurrentArchiveForm();
+    QVERIFY(catalogo);
+    catalogo->SelectClick(framework::asBase);
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(catalogo->GetTree()->UserFocus(catalogo->GetTree()->Data().FindNodeByKey(Variant(kCaldaiaCatalogo))));
+    catalogo->btnImport->trigger();
+    framework::ui::test::TestProgram::Settle();
+    catalogo->ReleaseArchive();
+    framework::ui::test::TestProgram::Settle();
+    const int generatore = d.Valore("SELECT Max(ID) FROM Tree").AsInteger();
+    QVERIFY(generatore > ultimo);
+    QCOMPARE(d.Valore("SELECT Nome FROM Tree WHERE ID = ?", generatore).AsString(),
+             std::string("Caldaia a condensazione a gas 24 kW"));
+    d.form->TreeForm()->DBTree.RefreshTree();
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(d.FocusID(generatore));
     auto *host = qobject_cast<TGeneratoreFrame *>(d.Pagina());
     QVERIFY(host);
     auto *caldaia = qobject_cast<TGeneratoreStandardFrame *>(host->MultiPage->CurrentPage());
     QVERIFY(caldaia);
-    Digita(caldaia->findChild<QLineEdit *>("cePN"), "24");
-    Digita(caldaia->findChild<QLineEdit *>("cePcn"), "25");
-    for (const char *b : {"btnCalcolaRTU100", "btnCalcolaRTU30", "btnPint", "btnPl0", "btnWPn", "btnWPint", "btnWP0"}) {
-        auto *pulsante = caldaia->findChild<QPushButton *>(b);
-        QVERIFY2(pulsante, b);
-        pulsante->click();
-    }
     MostraScheda(caldaia->findChild<QComboBox *>("cbUbicazione"));
     Scegli(caldaia->findChild<QComboBox *>("cbUbicazione"), 2);
     MostraScheda(caldaia->findChild<QComboBox *>("FluidoEdit"));

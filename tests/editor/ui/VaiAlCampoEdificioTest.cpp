@@ -109,7 +109,7 @@ struct ProgettoVaiAlCampo : testing::FinestraEdificio {
             {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
             {"Prov2", Variant("AL")}, {"Zona", Variant("E")}, {"GradiGiorno", Variant(2559)},
             {"TempEsterna", Variant(-8.0)}, {"Classificazione", Variant(0)}, {"CalcoloTerreno", Variant(true)},
-            {"TipoVerifica", Variant(1)},
+            {"TipoVerifica", Variant(1)}, {"TipoIntervento", Variant(1)},
         };
         for (const auto &[campo, valore] : generali) g.FieldByName(campo).SetValue(valore);
         g.Post();

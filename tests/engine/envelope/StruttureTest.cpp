@@ -509,8 +509,10 @@ TEST_F(StruttureTest, SavedAndReloaded)
     std::string xml = BodyXml(*doc);
     EXPECT_EQ(xml.rfind("<Strutture><Struttura id=\"5\"><Unota>0</Unota><Tipo>6</Tipo><Escludi>0</Escludi>"
                                   "<Rsi>0.1</Rsi><Rse>0.04</Rse><Strati><Strato>", 0), 0u);
-    EXPECT_NE(xml.find("</Strati><Emissivita>0.9</Emissivita><U>INF</U><Spessore>0.335</Spessore><Massa>0</Massa>"),
-              std::string::npos);
+    EXPECT_NE(xml.find("</Strati><Emissivita>0.9</Emissivita><U>INF</U><Ustrati>NAN</Ustrati><Spessore>0.335</Spessore>"
+                       "<Massa>0</Massa>"),
+              std::string::npos)
+        << xml;
 
     s->Calcola();
     auto doc2 = NewDoc("Strutture");
@@ -524,6 +526,8 @@ TEST_F(StruttureTest, SavedAndReloaded)
     EXPECT_EQ(back->GetStrati()->GetCount(), 2);
     // The XML keeps 15 significant digits.
     EXPECT_NEAR(back->GetU(), s->GetU(), 1e-14);
+    // The layers' own U travels with it, for the prints of a reopened document.
+    EXPECT_NEAR(back->GetUstrati(), s->GetU(), 1e-14);
     EXPECT_NEAR(back->GetY(), s->GetY(), 1e-14);
     EXPECT_NEAR(back->GetSfasamento(), s->GetSfasamento(), 1e-13);
     back->Calcola();

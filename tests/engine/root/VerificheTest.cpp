@@ -402,6 +402,26 @@ TEST_F(Verifiche, TheHTLimitRowFollowsShapeAndWork)
     EXPECT_THROW(c->VerificaHT(), EUNIException) << "no column without a climatic zone";
 }
 
+TEST_F(Verifiche, TheNearlyZeroEnergyStatusOfARenovationTakesTheNewBuildingHTLimit)
+{
+    engine->SetEdificioRiferimentoNZEB(std::make_shared<TUNIEngine>());
+    for (auto [zona, limite] : {std::pair{'E', "0,50"}, std::pair{'B', "0,58"}}) {
+        engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoRistrutturazione1000);
+        engine->SetZonaClimatica(zona);
+        c->Imposta(TUNIClasse::uecE11, 100, 700, 1000);
+        c->SetVerifiche("");
+        c->VerificaHT();
+        const double riqualificazione = zona == 'E' ? 0.65 : 0.73;
+        EXPECT_DOUBLE_EQ(c->GetHTlim(), riqualificazione) << zona;
+        c->CalcolaNZEB();
+        const std::string nzeb = c->GetVerificheNZEB();
+        EXPECT_NE(nzeb.find(std::string("H'T (0,00) è inferiore al valore limite (") + limite + ")"),
+                  std::string::npos)
+            << nzeb;
+        EXPECT_DOUBLE_EQ(c->GetHTlim(), riqualificazione) << "the renovation's own limit stays";
+    }
+}
+
 TEST_F(Verifiche, RenovationWithInternalInsulationRaisesTheWallLimitByThirtyPercent)
 {
     using enum TUNITipoIntervento;
@@ -591,33 +611,45 @@ TEST_F(Verifiche, AReplacedGeneratorBelowTheReferenceEfficiencyFallsBackOnTheGen
                                    "<FONT color=#FF0000>Verifica efficienza media stagionale dell'impianto termico di "
                                    "riscaldamento NEGATIVA.</FONT> Segue verifica alternativa\r\n";
 
-    // A boiler below its nominal limit is checked at 30 % load too.
+    // A boiler must meet its nominal limit and its 30 % load limit together:
+    // both lines are printed, and either failing fails the service.
     auto caldaia = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(
         Generatore("GeneratoreCombustione", {ueServizioRiscaldamento}, 24));
-    caldaia->Seteta100(90);
-    caldaia->Seteta30(92);
-    EXPECT_FALSE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
-    EXPECT_DOUBLE_EQ(c->GetetaHlim(), 0.8);
     const double limite100 = 90 + 2 * std::log10(24.0), limite30 = 85 + 3 * std::log10(24.0);
-    EXPECT_DOUBLE_EQ(caldaia->Geteta100Lim(), limite100);
-    EXPECT_DOUBLE_EQ(caldaia->Geteta30Lim(), limite30);
-    char righe[1024];
-    std::snprintf(righe, sizeof righe,
-                  "<FONT color=#FF0000><LI>Il rendimento termico utile (90,0%%) è inferiore al valore limite "
-                  "(%.1f%%)</FONT>\r\n"
-                  "<FONT color=#FF0000>Verifica rendimento termico utile nominale NEGATIVA.</FONT> Segue ulteriore "
-                  "verifica alternativa\r\n"
-                  "<FONT color=#008000><LI>Il rendimento termico utile al 30%% della potenza nominale (92,0%%) è "
-                  "superiore al valore limite (%.1f%%)</FONT>\r\n",
-                  limite100, limite30);
-    // The limits as the verdicts write them, with a decimal comma.
-    for (char *q = righe + 1; *q; ++q)
-        if (*q == '.' && std::isdigit(static_cast<unsigned char>(q[-1])) && std::isdigit(static_cast<unsigned char>(q[1])))
-            *q = ',';
-    EXPECT_EQ(c->GetVerifiche(), efficienza + righe +
-                                     "<FONT color=#FF0000>Le disposizioni vigenti in tema di uso razionale "
-                                     "dell'energia per il servizio di riscaldamento si intendono NON "
-                                     "RISPETTATE</FONT>\r\n");
+    struct Caso {
+        double eta100, eta30;
+        bool Rispettate;
+    };
+    for (const Caso &caso : {Caso{90, 92, false}, Caso{95, 88, false}, Caso{95, 92, true}, Caso{90, 88, false}}) {
+        SCOPED_TRACE(std::to_string(caso.eta100) + " / " + std::to_string(caso.eta30));
+        caldaia->Seteta100(caso.eta100);
+        caldaia->Seteta30(caso.eta30);
+        c->SetVerifiche("");
+        EXPECT_EQ(c->VerificaEfficienzaServizio(ueServizioRiscaldamento), caso.Rispettate);
+        EXPECT_DOUBLE_EQ(c->GetetaHlim(), 0.8);
+        EXPECT_DOUBLE_EQ(caldaia->Geteta100Lim(), limite100);
+        EXPECT_DOUBLE_EQ(caldaia->Geteta30Lim(), limite30);
+        const bool ok100 = caso.eta100 >= limite100, ok30 = caso.eta30 >= limite30;
+        char righe[1024];
+        std::snprintf(righe, sizeof righe,
+                      "<FONT color=#%s><LI>Il rendimento termico utile (%.1f%%) è %s al valore limite "
+                      "(%.1f%%)</FONT>\r\n"
+                      "Requisito richiesto inoltre, insieme al rendimento termico utile nominale: rendimento "
+                      "termico utile al 30%% della potenza nominale\r\n"
+                      "<FONT color=#%s><LI>Il rendimento termico utile al 30%% della potenza nominale (%.1f%%) è "
+                      "%s al valore limite (%.1f%%)</FONT>\r\n"
+                      "<FONT color=#%s>Le disposizioni vigenti in tema di uso razionale dell'energia per il "
+                      "servizio di riscaldamento si intendono %s</FONT>\r\n",
+                      ok100 ? "008000" : "FF0000", caso.eta100, ok100 ? "superiore" : "inferiore", limite100,
+                      ok30 ? "008000" : "FF0000", caso.eta30, ok30 ? "superiore" : "inferiore", limite30,
+                      caso.Rispettate ? "008000" : "FF0000", caso.Rispettate ? "RISPETTATE" : "NON RISPETTATE");
+        // The figures as the verdicts write them, with a decimal comma.
+        for (char *q = righe + 1; *q; ++q)
+            if (*q == '.' && std::isdigit(static_cast<unsigned char>(q[-1])) &&
+                std::isdigit(static_cast<unsigned char>(q[1])))
+                *q = ',';
+        EXPECT_EQ(c->GetVerifiche(), efficienza + righe);
+    }
 
     // A generator the alternative does not know fails it by name.
     caldaia->SetEscludi(true);

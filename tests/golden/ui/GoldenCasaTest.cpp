@@ -156,7 +156,6 @@ private:
 
         golden::ConfrontoProgetto confronto("casa", "casa-alessandria.kvdoc3");
         golden::DatiCertificato dati;
-        dati.AnnoCostruzione = 1998;
         dati.Piano = "T-1";
         dati.Codice = "0002";
         dati.Foglio = "27";

@@ -81,13 +81,18 @@ inline void CopiaModelli(const std::string &programma)
 // measure recommended for it: its place in the list of measures, payback
 // (years), class and EPgl,nren (kWh/m² a year) after it.
 struct DatiCertificato {
-    int AnnoCostruzione = 1975;
+    // A new building of the permit's year with its new plant, designed: the
+    // certificate's input data are the energy design.
+    int AnnoCostruzione = 2026;
+    int TipoIntervento = 1, TipoInterventoImpianto = 1;
+    int DatiIngresso = 1;
+    int Dichiarazione = 0;  // comma a): the declaration of new buildings
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
-    int Intervento = 8;  // Sostituzione generatore di calore: a condensing boiler for the standard one
-    int TempoRitorno = 7;
-    std::string Classe = "B";
-    double Prestazione = 102.0;
+    int Intervento = 1;  // the walls' insulation thickened: the new flat's largest loss
+    int TempoRitorno = 12;
+    std::string Classe = "A1";
+    double Prestazione = 80.0;
 };
 
 // One project's comparisons: its goldens in tests/data/golden/<cartella>, the
@@ -147,7 +152,7 @@ public:
                 {"TelefonoSoggettoCertificatore", "0131 123456"},
                 {"EmailSoggettoCertificatore", "anna.rossi@example.it"}, {"TitoloSoggettoCertificatore", "Ingegnere"},
                 {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Alessandria n. 1234"},
-                {"TipoIntervento", 1},
+                {"TipoIntervento", dati.TipoIntervento}, {"TipoInterventoImpianto", dati.TipoInterventoImpianto},
                 // The rules of a fixed day: the kept project must not age with the calendar.
                 {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
         const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
@@ -161,14 +166,16 @@ public:
                {{"CodiceCertificato", dati.Codice}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2026, 3, 15))},
                 {"DataScadenza", Variant::FromDateTime(EncodeDate(2036, 3, 14))}, {"Piano", dati.Piano},
                 {"CoordinateGISX", dati.X}, {"CoordinateGISY", dati.Y}, {"NumeroAppartamenti", 1},
-                {"APEOggetto", 2}, {"Sopralluogo", true}, {"APEDichiarazioneIndipendenza", 0},
+                {"APEOggetto", 2}, {"Sopralluogo", true}, {"APEDichiarazioneIndipendenza", dati.Dichiarazione},
+                {"DatiIngresso", dati.DatiIngresso},
                 {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2026, 3, 1))},
                 {"Interventi", certificates::SaveRaccomandazioniXML(r)}});
         const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2020");
+        // The plant is new, or its generator replaced, in the year of the works.
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2026");
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2026");
     }
     // Then, on the calculated project, the certificate saved as its dialog saves it.
     static void SalvaCertificato(document::TDocument &doc)

@@ -24,6 +24,7 @@ private slots:
         QTest::addColumn<QString>("cartella");
         QTest::newRow("appartamento") << "appartamento-alessandria.kvdoc3" << "appartamento";
         QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
+        QTest::newRow("riqualificazione") << "riqualificazione-alessandria.kvdoc3" << "riqualificazione";
     }
     void theKeptProjectsPassTheirChecksAndCalculateAsKept()
     {

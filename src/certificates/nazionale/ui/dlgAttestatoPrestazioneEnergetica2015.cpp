@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -441,6 +442,16 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
                                   "la redazione del presente APE");
     l5->addRow(cbSopralluogo);
     l5->addRow("Data sopralluogo", date(edDataSopralluogo));
+    auto *gIng = new QGroupBox("Dati di ingresso");
+    auto *hIng = new QHBoxLayout(gIng);
+    rbProgetto = new QRadioButton("Progetto energetico");
+    rbProgetto->setObjectName("rbProgetto");
+    rbRilievo = new QRadioButton("Rilievo sull'edificio");
+    rbRilievo->setObjectName("rbRilievo");
+    hIng->addWidget(rbProgetto);
+    hIng->addWidget(rbRilievo);
+    hIng->addStretch();
+    l5->addRow(gIng);
     Pages->addTab(p5, "Altre informazioni");
 
     auto *buttons = new QHBoxLayout;
@@ -506,6 +517,10 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         FModel->SetDataRilascio(edDataRilascio->EditValue());
         Fill();
     });
+    for (auto [rb, v] : {std::pair{rbProgetto, 1}, std::pair{rbRilievo, 2}})
+        connect(rb, &QRadioButton::toggled, this, [this, v](bool on) {
+            if (on) SetCert("DatiIngresso", v);
+        });
     connect(cbSopralluogo, &QCheckBox::toggled, this, [this](bool on) {
         SetCert("Sopralluogo", on);
         edDataSopralluogo->setVisible(on);
@@ -791,6 +806,17 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     if (memoNote->toPlainText() != Text(cert("NoteCertificato"))) memoNote->setPlainText(Text(cert("NoteCertificato")));
     const bool sopralluogo = !cert("Sopralluogo").IsNullOrEmpty() && cert("Sopralluogo").AsBoolean();
     cbSopralluogo->setChecked(sopralluogo);
+    {
+        const int ingresso = cert("DatiIngresso").IsNullOrEmpty() ? 0 : cert("DatiIngresso").AsInteger();
+        const QSignalBlocker b1(rbProgetto), b2(rbRilievo);
+        // Neither chosen: neither shown as chosen.
+        rbProgetto->setAutoExclusive(false);
+        rbRilievo->setAutoExclusive(false);
+        rbProgetto->setChecked(ingresso == 1);
+        rbRilievo->setChecked(ingresso == 2);
+        rbProgetto->setAutoExclusive(true);
+        rbRilievo->setAutoExclusive(true);
+    }
     edDataSopralluogo->setVisible(sopralluogo && FModel->IsAPE());
     edDataSopralluogo->SetEditValue(DataMostrata(cert("DataSopralluogo")));
     const bool luce = FModel->IlluminazioneVisibile;

@@ -62,6 +62,7 @@ public:
     QLineEdit *edCognome, *edNome, *edIndirizzoCert, *edCivicoCert, *edComuneCert, *edTelefono, *edEmail, *edTitolo,
         *edOrdine;
     QRadioButton *rbTipo1, *rbTipo2, *rbTipo4;
+    QRadioButton *rbProgetto, *rbRilievo;
     QPlainTextEdit *memoDichiarazione, *memoNote;
     QPushButton *btnMappa;
     QLabel *lbIlluminazione;

@@ -1,6 +1,7 @@
 #include "frameEdificioMetodoCalcolo.h"
 
 #include "archives/ui/ScreenTipController.h"
+#include "document/ControlMetodoCalcolo.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Main.h"
 #include "framework/AppConf.h"
@@ -177,36 +178,24 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
     Bind(cbRiqualificazione, "TipoInterventoRiqualificazione");
     fr->addRow(QStringLiteral("Intervento riqualificazione sugli impianti"), cbRiqualificazione);
     fi->addRow(panRiqualificazione);
+
+    // Which kinds of envelope element the works touch: the checks take those.
+    grpInterventiInvolucro = GruppoDiBit(
+        "Elementi dell'involucro interessati dai lavori", "InterventiInvolucro",
+        {"copertura", "chiusure trasparenti e porte", "pareti opache verticali", "pareti verticali interne",
+         "pavimenti"},
+        int(document::TControlMetodoCalcolo::kLavoriTutti));
+    grpInterventiInvolucro->setObjectName(QStringLiteral("grpInterventiInvolucro"));
+    fi->addRow(grpInterventiInvolucro);
     layout->addWidget(gi);
 
-    grpTipoRiqualificazione = new QGroupBox(QStringLiteral("Tipo di intervento"), this);
-    auto *lr = new QVBoxLayout(grpTipoRiqualificazione);
-    std::vector<QCheckBox *> bits;
-    for (const char *t : {"Interventi di riqualificazione energetica di edifici esistenti (Art. 1 Finanziaria 2007 Comma 344)",
-                          "Interventi sull'involucro di edifici esistenti (Art. 1 Finanziaria 2007 Comma 345)",
-                          "Interventi di installazione di pannelli solari (Art. 1 Finanziaria 2007 Comma 346)",
-                          "Interventi di sostituzione impianti di climatizzazione invernale (Art. 1 Finanziaria 2007 Comma 347)"}) {
-        auto *c = new QCheckBox(QString::fromUtf8(t), grpTipoRiqualificazione);
-        lr->addWidget(c);
-        bits.push_back(c);
-    }
-    auto &b = AddBinding(std::make_unique<framework::ui::TFieldBinding>(
-        DataSource, grpTipoRiqualificazione, "TipoRiqualificazione",
-        [bits] {
-            int v = 0;
-            for (size_t i = 0; i < bits.size(); ++i)
-                if (bits[i]->isChecked()) v |= 1 << i;
-            return Variant(v);
-        },
-        [bits](const Variant &v) {
-            const int n = v.IsNullOrEmpty() ? 0 : v.AsInteger();
-            for (size_t i = 0; i < bits.size(); ++i) bits[i]->setChecked((n >> i) & 1);
-        }));
-    for (QCheckBox *c : bits)
-        connect(c, &QCheckBox::clicked, this, [&b] {
-            b.UserChanged();
-            b.Commit();
-        });
+    grpTipoRiqualificazione = GruppoDiBit(
+        "Tipo di intervento", "TipoRiqualificazione",
+        {"Interventi di riqualificazione energetica di edifici esistenti (Art. 1 Finanziaria 2007 Comma 344)",
+         "Interventi sull'involucro di edifici esistenti (Art. 1 Finanziaria 2007 Comma 345)",
+         "Interventi di installazione di pannelli solari (Art. 1 Finanziaria 2007 Comma 346)",
+         "Interventi di sostituzione impianti di climatizzazione invernale (Art. 1 Finanziaria 2007 Comma 347)"},
+        0);
     layout->addWidget(grpTipoRiqualificazione);
 
     auto *gm = new QGroupBox(QStringLiteral("Metodi di calcolo"), this);
@@ -304,6 +293,37 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
         }
         MostraTipoRiqualificazione();
     };
+}
+
+QGroupBox *TEdificioMetodoCalcoloFrame::GruppoDiBit(const char *Titolo, const char *Campo,
+                                                     std::initializer_list<const char *> Voci, int SeNullo)
+{
+    auto *gruppo = new QGroupBox(QString::fromUtf8(Titolo), this);
+    auto *l = new QVBoxLayout(gruppo);
+    std::vector<QCheckBox *> bits;
+    for (const char *t : Voci) {
+        auto *c = new QCheckBox(QString::fromUtf8(t), gruppo);
+        l->addWidget(c);
+        bits.push_back(c);
+    }
+    auto &b = AddBinding(std::make_unique<framework::ui::TFieldBinding>(
+        DataSource, gruppo, Campo,
+        [bits] {
+            int v = 0;
+            for (size_t i = 0; i < bits.size(); ++i)
+                if (bits[i]->isChecked()) v |= 1 << i;
+            return Variant(v);
+        },
+        [bits, SeNullo](const Variant &v) {
+            const int n = v.IsNullOrEmpty() ? SeNullo : v.AsInteger();
+            for (size_t i = 0; i < bits.size(); ++i) bits[i]->setChecked((n >> i) & 1);
+        }));
+    for (QCheckBox *c : bits)
+        connect(c, &QCheckBox::clicked, this, [&b] {
+            b.UserChanged();
+            b.Commit();
+        });
+    return gruppo;
 }
 
 void TEdificioMetodoCalcoloFrame::DopoScrittura()
@@ -466,6 +486,7 @@ void TEdificioMetodoCalcoloFrame::AggiornaRistrutturazione()
     chkRistrutturazioneTotale->setVisible(r.Totale);
     chkDemolizione->setVisible(r.Demolizione);
     chkIsolamentoInterno->setVisible(r.IsolamentoInterno);
+    grpInterventiInvolucro->setVisible(document_->ControlMetodoCalcolo().IsLavoriParziali());
 }
 
 void TEdificioMetodoCalcoloFrame::AggiornaAmpliamento()

@@ -10,6 +10,7 @@
 #include "framework/ui/framePageBase.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class QCheckBox;
@@ -42,7 +43,7 @@ public:
     framework::ui::TqxDBDateEdit *edDataApplicazione = nullptr;
     QCheckBox *chkRistrutturazioneTotale = nullptr, *chkDemolizione = nullptr, *chkIsolamentoInterno = nullptr,
               *chkAmpliamento = nullptr, *chkPotenza100 = nullptr, *chkLivelloTerreno = nullptr;
-    QGroupBox *grpTipoRiqualificazione = nullptr, *grpTipoAmpliamento = nullptr;
+    QGroupBox *grpTipoRiqualificazione = nullptr, *grpTipoAmpliamento = nullptr, *grpInterventiInvolucro = nullptr;
     QWidget *panRiqualificazione = nullptr, *aiutoMisure = nullptr;
 
 private:
@@ -64,6 +65,10 @@ private:
     void SceltaNonLegata(QComboBox *Combo, const char *Campo, bool Invertito);
     void DopoScrittura();
     void MostraTipoRiqualificazione();
+    // A group of check boxes, one per bit of an integer field; a Null field
+    // shows the bits of SeNullo.
+    QGroupBox *GruppoDiBit(const char *Titolo, const char *Campo, std::initializer_list<const char *> Voci,
+                           int SeNullo);
     int Intero(const char *Campo) const;
 
     document::TDocument *document_ = nullptr;
