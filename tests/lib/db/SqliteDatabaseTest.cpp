@@ -38,7 +38,7 @@ TEST_F(MemoryDb, BindsParametersAndTypesValuesByColumn)
 // not what the previous INSERT, UPDATE or DELETE changed.
 TEST_F(MemoryDb, ExecuteCountsOnlyTheRowsTheStatementChanged)
 {
-    db.Execute("INSERT INTO T (Nome) VALUES ('a'), ('b'), ('c')");
+    db.ExecuteNative("INSERT INTO T (Nome) VALUES ('a'), ('b'), ('c')");
     const struct {
         const char *Sql;
         int64_t Rows;
