@@ -404,6 +404,7 @@ TEST_F(DocsManagerTest, UnsavedEditsSurviveAKillAndAreRecoveredUnderANewName)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(manager->RecentFiles().GetUnsavedList(),
               std::vector<std::string>{ExtractFileName(doc->WorkFileName()) + "=" + Doc("Casa [1].kvdoc3")});
+    manager->BackupEnabled = false;
     manager->SaveDocument(*doc, doc->FileName());
     EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
 }
@@ -632,7 +633,7 @@ TEST_F(DocsManagerTest, PreparingAWorkAreaThatFails)
 // one: it is kept aside under a dated name, a new one is made, and it is told.
 TEST_F(DocsManagerTest, ADamagedArchiveIsKeptAsideAndANewOneMade)
 {
-    for (const std::string damaged : {std::string(), std::string("\x01")}) {
+    for (const std::string &damaged : {std::string(), std::string("\x01")}) {
         SCOPED_TRACE(damaged.size());
         const std::string folder = dir + "/area" + std::to_string(damaged.size());
         manager->PrepareWorkArea(folder);
@@ -668,6 +669,7 @@ TEST_F(DocsManagerTest, ADamagedDescriptorIsToldAndTheDocumentKeepsItsName)
     EXPECT_EQ(doc->FileName(), file);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(warnings, std::vector<std::string>{DamagedDescriptorMessage(file)});
+    manager->BackupEnabled = false;
     manager->SaveDocument(*doc, file);
     std::optional<std::string> descriptor = ReadDocumentInfo(file);
     ASSERT_TRUE(descriptor);
