@@ -265,9 +265,7 @@ ResultSet TADOConnection::Query(const std::string &sql, const std::vector<Varian
 int64_t TADOConnection::ExecuteStatement(const std::string &sql, const std::vector<Variant> &params)
 {
     Open();
-    const int64_t rows = Guard([&] { return db_.Execute(sql, params); });
-    if (rows > 0) RowsChanged();
-    return rows;
+    return Guard([&] { return db_.Execute(sql, params); });
 }
 
 void TADOConnection::RaiseError(const std::string &message, int32_t nativeError)

@@ -98,11 +98,6 @@ public:
     [[noreturn]] void RaiseError(const std::string &message, int32_t nativeError);
     void ClearErrors() { errors_.clear(); }
 
-protected:
-    // After a statement that changed rows of the database (a dataset's own
-    // row write included). Empty here.
-    virtual void RowsChanged() {}
-
 private:
     friend class TCustomADODataSet;
     void AddDataSet(TCustomADODataSet *ds);

@@ -13,15 +13,12 @@ namespace kelvo::db {
 
 class TQXConnection : public TADOConnection {
 public:
-    // True once a row was written through this connection (by a dataset or
-    // by a statement) since the flag was last cleared.
+    // True once a row was written through a dataset of this connection since
+    // the flag was last cleared.
     bool Modified() const { return modified_; }
     // Stores a different value and fires OnChanged; the same value does nothing.
     void SetModified(bool value);
     std::function<void(TQXConnection &)> OnChanged;
-
-protected:
-    void RowsChanged() override { SetModified(true); }
 
 private:
     bool modified_ = false;

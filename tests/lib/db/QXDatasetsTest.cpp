@@ -322,36 +322,7 @@ TEST_F(Structures, ALayerForAStructureListWithoutRowsInsertsTheStructure)
     EXPECT_EQ(Scalar("SELECT Nome FROM Strutture WHERE ID = ?", {structId}).AsString(), "Nuova");
 }
 
-// A statement run on the connection itself changes the document as a
-// dataset's post does; one that changes no row leaves it as it was.
-TEST_F(Structures, AStatementThatChangesRowsMarksTheConnection)
-{
-    const struct {
-        const char *Sql;
-        bool Marks;
-    } casi[] = {
-        {"SELECT * FROM Strutture", false},
-        {"UPDATE Strutture SET U = 1 WHERE ID = 99", false},
-        {"CREATE TABLE Appunti (ID INTEGER)", false},
-        {"UPDATE Strutture SET U = 1 WHERE ID = 1", true},
-        {"INSERT INTO Strutture (Nome) VALUES ('Parete')", true},
-        {"DELETE FROM Strutture_Strati WHERE ID = 3", true},
-    };
-    for (const auto &c : casi) {
-        conn.SetModified(false);
-        conn.Execute(c.Sql);
-        EXPECT_EQ(conn.Modified(), c.Marks) << c.Sql;
-    }
-    conn.SetModified(false);
-    TADOCommand command;
-    command.SetConnection(&conn);
-    command.SetCommandText("UPDATE Strutture SET U = :U WHERE ID = 2");
-    command.Parameters()[0].SetValue(Variant(0.4));
-    command.Execute();
-    EXPECT_TRUE(conn.Modified());
-}
-
-TEST_F(Structures, BlobChunksGoStraightToTheRow)
+TEST_F(Structures, BlobChunksGoStraightToTheRowWithoutMarkingTheDocument)
 {
     TQXTable retini;
     retini.SetConnection(&conn);
@@ -368,8 +339,9 @@ TEST_F(Structures, BlobChunksGoStraightToTheRow)
     EXPECT_EQ(sizes, (std::vector<size_t>{4464, 32768, 32768}));
     EXPECT_EQ(Scalar("SELECT Len(Immagine) FROM Materiali_Retini WHERE ID = 1").AsInteger(), 70000);
     EXPECT_EQ(retini.FieldByName("Immagine").AsBytes().size(), 70000u);
-    EXPECT_TRUE(conn.Modified());  // the row written is a change of the document
-    retini.Post();
+    EXPECT_FALSE(conn.Modified());
+    retini.Post();  // the post itself is a write of the document
+    EXPECT_TRUE(conn.Modified());
 }
 
 } // namespace
