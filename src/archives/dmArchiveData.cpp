@@ -7,6 +7,7 @@
 #include "lib/db/JetImport.h"
 #include "lib/db/SqliteDatabase.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 
 #include <QPainter>
 
@@ -161,8 +162,7 @@ std::string TArchiveData::ReadableFile(const std::string &fileName)
             if (ec) throw EInOutError("Impossibile creare la cartella \"" + fs::path(file).parent_path().string() +
                                           "\": " + ec.message(),
                                       ec.value());
-            const std::string temp = file + ".tmp";
-            fs::remove(temp, ec);
+            const std::string temp = SiblingTempName(file);
             try {
                 db::ConvertJetToSqlite(fileName, temp, framework::DatabasePassword());
             } catch (...) {

@@ -8,8 +8,11 @@
 #include "lib/db/GenUtilsData.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
+#include "lib/xml/XMLFileError.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -269,6 +272,35 @@ void TEdificioCalcolo::ControllaZonaClimatica()
         throw EWarning(kZonaClimaticaMancante);
 }
 
+// A result file that could not be written is told by the document and the
+// working folder, which the user knows, not by the program's own file in it.
+void TEdificioCalcolo::RilanciaErroreRisultati(std::exception_ptr Errore) const
+{
+    int codice = 0;
+    try {
+        std::rethrow_exception(Errore);
+    } catch (const EXMLFileError &e) {
+        codice = e.ErrorCode;
+    } catch (const EInOutError &e) {
+        codice = e.ErrorCode;
+    } catch (...) {
+    }
+    if (codice == 0) std::rethrow_exception(Errore);
+    throw EInOutError(MessaggioRisultatiNonSalvati(FDocument.FileName(),
+                                                   fs::path(FDocument.WorkFileName()).parent_path().string(), codice),
+                      codice);
+}
+
+std::string MessaggioRisultatiNonSalvati(const std::string &Documento, const std::string &Cartella, int Codice)
+{
+    const std::string documento = Documento.empty() ? std::string("nuovo, non ancora salvato") : "\"" + Documento + "\"";
+    const std::string causa = Codice == ENOSPC || Codice == EDQUOT
+                                  ? "la cartella di lavoro \"" + Cartella + "\" è piena (" + SystemErrorText(Codice) + ")"
+                                  : "errore nella cartella di lavoro \"" + Cartella + "\" (" + SystemErrorText(Codice) + ")";
+    return "Impossibile salvare i risultati del calcolo del documento " + documento + ": " + causa +
+           ". I risultati precedenti restano com'erano.";
+}
+
 // The engines are written side by side (each only reads itself, and the
 // result files are a large part of the command's time), each to a temporary
 // file; only when all of them are complete do they take their names, as one
@@ -289,7 +321,7 @@ void TEdificioCalcolo::SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, i
             throw EInOutError("Impossibile creare la cartella \"" + fs::path(file).parent_path().string() + "\": " +
                                   ec.message(),
                               ec.value());
-        files.push_back({file, file + ".tmp", {}});
+        files.push_back({file, framework::SiblingTempName(file), {}});
     }
     auto scartaTemporanei = [&] {
         std::error_code ec;
@@ -323,7 +355,7 @@ void TEdificioCalcolo::SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, i
     }
     if (errore) {
         scartaTemporanei();
-        std::rethrow_exception(errore);
+        RilanciaErroreRisultati(errore);
     }
     // The new results replace the old as one set: a calculation killed while
     // they take their names leaves a journal that the recovery of the working
@@ -332,8 +364,8 @@ void TEdificioCalcolo::SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, i
     for (const auto &f : files) set.emplace_back(f.Temporaneo, f.File);
     try {
         framework::ReplaceFilesAsOneSet(set);
-    } catch (const EInOutError &e) {
-        throw EInOutError("Impossibile salvare i risultati del calcolo: " + e.Message(), e.ErrorCode);
+    } catch (const EInOutError &) {
+        RilanciaErroreRisultati(std::current_exception());
     }
     // Listed once, and only once they are there: saving the document packs them.
     for (const auto &f : files) FDocument.AddAttachment(f.File);

@@ -10,9 +10,11 @@
 //
 // A failing step leaves nothing behind: the stored results are discarded,
 // the document keeps no engine of the run, and the exception goes on with
-// "Errore durante il calcolo:\r" before its message.
+// "Errore durante il calcolo: " before its message.
 
 #include "document/dmDocument.h"
+
+#include <exception>
 
 #include <functional>
 #include <string>
@@ -44,7 +46,11 @@ inline constexpr const char *kZonaClimaticaMancante =
     "eseguire il calcolo.";
 
 // The prefix of the message of a calculation that failed.
-inline constexpr const char *kPrefissoErroreCalcolo = "Errore durante il calcolo:\r";
+inline constexpr const char *kPrefissoErroreCalcolo = "Errore durante il calcolo: ";
+
+// The failure to write the results, by the document (its file, empty for a
+// new one) and the working folder, with the system's error number.
+std::string MessaggioRisultatiNonSalvati(const std::string &Documento, const std::string &Cartella, int Codice);
 
 class TEdificioCalcolo {
 public:
@@ -81,6 +87,7 @@ private:
     void ControllaZonaClimatica();
     // Writes each engine to the result file of its index (the main engine last).
     void SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, int>> &Engines);
+    [[noreturn]] void RilanciaErroreRisultati(std::exception_ptr Errore) const;
     void ScartaRisultato(document::TEngineSlot Slot, int Indice);
     void ScriviPotenzeInvernali(const IUNIEnginePtr &Engine);
 

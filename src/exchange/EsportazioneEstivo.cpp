@@ -792,6 +792,9 @@ void MemorizzaRisultatiEstivi(document::TDocument &Document, const std::vector<T
         conn.RollbackTrans();
         throw;
     }
+    // Written past the datasets: the document is marked here, or the loads
+    // would be lost on closing.
+    if (!Valori.empty()) Document.Connection.SetModified(true);
     if (Document.Stanze.Active()) db::RefreshDataSet(Document.Stanze, "ID");
 }
 

@@ -85,6 +85,8 @@ std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &conten
     std::vector<std::string> missing;
     if (attachments != nullptr)
         for (const std::string &path : *attachments) {
+            if (IsTransientFileName(FileNameOf(path)))
+                continue;  // a file on its way to another is no part of the document
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                 zip.AddFile(path, FileNameOf(path));
@@ -161,8 +163,13 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
         std::vector<std::pair<int, AttachmentTarget>> extra;
         if (attachments != nullptr)
             for (int i = 0; i < zip.GetCount(); ++i)
-                if (!IsKnownEntry(zip.GetName(i)))
-                    extra.emplace_back(i, AttachmentPath(zip.GetName(i)));
+                if (!IsKnownEntry(zip.GetName(i))) {
+                    AttachmentTarget target = AttachmentPath(zip.GetName(i));
+                    // What a killed calculation left and an earlier save packed.
+                    if (!target.folder && IsTransientFileName(FileNameOf(target.relative)))
+                        continue;
+                    extra.emplace_back(i, std::move(target));
+                }
 
         zip.ExtractToFile(db, workFile);
 

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,10 +53,6 @@ void SyncFolder(const std::string &folder)
         ::close(fd);
     }
 }
-
-constexpr const char *kTempPrefix = ".kelvo-";
-constexpr const char *kTempSuffix = ".tmp";
-constexpr size_t kTempDigits = 12;
 
 // The lock a writer keeps on its temporary file from creation until the file
 // has its final name, on a descriptor of its own: closing the stream after
@@ -140,31 +135,6 @@ int64_t CopyInto(const std::string &source, TByteStream &target)
 }
 
 } // namespace
-
-std::string SiblingTempName(const std::string &target)
-{
-    static thread_local std::mt19937_64 rng {std::random_device {}()};
-    static const char hex[] = "0123456789abcdef";
-    std::string name = kTempPrefix;
-    uint64_t r = rng();
-    for (size_t i = 0; i < kTempDigits; ++i, r >>= 4)
-        name += hex[r & 15];
-    name += kTempSuffix;
-    std::string folder = FolderOf(target);
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-bool IsSiblingTempName(std::string_view name)
-{
-    const size_t prefix = std::strlen(kTempPrefix), suffix = std::strlen(kTempSuffix);
-    if (name.size() != prefix + kTempDigits + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
-        name.compare(prefix + kTempDigits, suffix, kTempSuffix) != 0)
-        return false;
-    for (size_t i = prefix; i < prefix + kTempDigits; ++i)
-        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
-            return false;
-    return true;
-}
 
 void RemoveStaleSiblingTemps(const std::string &folder) noexcept
 {

@@ -5,6 +5,7 @@
 // failed check at any point leaves the previous file as it was.
 
 #include "framework/ByteStreams.h"
+#include "lib/util/GenUtils.h"
 
 #include <functional>
 #include <string>
@@ -60,11 +61,10 @@ void ReplaceFilesAsOneSet(const std::vector<std::pair<std::string, std::string>>
 // EInOutError when a rename fails, leaving the journal for a next attempt.
 void CompleteFileSet(const std::string &folder);
 
-// Name of a new file beside target that does not exist yet (for writing):
-// ".kelvo-" followed by 12 lowercase hexadecimal digits and ".tmp".
-std::string SiblingTempName(const std::string &target);
-// Whether a file name (without folder) has exactly that form.
-bool IsSiblingTempName(std::string_view name);
+// The name of a new file beside target, and its form (lib/util/GenUtils.h).
+using kelvo::IsSiblingTempName;
+using kelvo::IsTransientFileName;
+using kelvo::SiblingTempName;
 
 // The writers above hold a lock on their temporary file until it has its
 // final name; a writer that was killed leaves the file behind, unlocked.

@@ -5,6 +5,7 @@
 #include "framework/SafeFiles.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/db/JetImport.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace kelvo::framework {
@@ -41,6 +43,17 @@ bool IsValidFileNameChar(unsigned char c)
 {
     if (c < 0x20 || c == 0x7F) return false;
     return std::string("\\/:*?\"<>|").find(char(c)) == std::string::npos;
+}
+
+// Now, as a file name can hold it: "2026-12-29 19.05.07".
+std::string NowStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &local);
+    return text;
 }
 
 void RemoveWorkCopy(const std::string &workFile)
@@ -459,6 +472,9 @@ TDocumentBase *TDocsManagerBase::OpenDocument(const std::string &fileName)
         });
         document = Adopt(std::move(opened));
         currentDocument_ = document;
+        // Without its descriptor the container is known by its database:
+        // a document of this program keeps its name.
+        if (info.DescriptorDamaged) version = info.DatabaseVersion;
         if ((cls.GetDocumentVersion() >> 8) == (version >> 8)) {
             if (!document->SetFileName(fileName)) RaiseIfFileInUse(fileName);
             recentFiles_.Add(fileName);
@@ -471,6 +487,7 @@ TDocumentBase *TDocsManagerBase::OpenDocument(const std::string &fileName)
         currentDocument_ = nullptr;
         throw;
     }
+    if (info.DescriptorDamaged) Warn(DamagedDescriptorMessage(fileName));
     if (!info.Report.Empty()) Warn(RestructureLossMessage(ExtractFileName(fileName), info.Report));
     return document;
 }
@@ -552,11 +569,20 @@ TDocumentBase *TDocsManagerBase::OpenOrRecoverDocument(const std::string &fileNa
         if (answer == db::caYes) {
             std::string recovered = fileName;
             RecoverDocument(recovered, workFile);
-            return OpenDocument(recovered);
+            return OpenRecoveredDocument(recovered);
         }
         recentFiles_.RemoveUnsaved(workFile);
     }
     return OpenDocument(fileName);
+}
+
+TDocumentBase *TDocsManagerBase::OpenRecoveredDocument(const std::string &fileName)
+{
+    TDocumentBase *document = OpenDocument(fileName);
+    // The user has saved none of it yet: until they save or discard it, its
+    // working copy stays in the register, recoverable after another crash.
+    document->SetModified(true);
+    return document;
 }
 
 void TDocsManagerBase::CloseDocument(TDocumentBase *&document)
@@ -670,13 +696,8 @@ void TDocsManagerBase::PrepareWorkArea(const std::string &folder)
                     if (!GetArchiveClass(i)) continue;
                     const std::string target = GetArchiveFileName(i, folder);
                     if (FileExists(target)) continue;
-                    const std::string base = GetBaseArchiveFileName(i);
-                    db::TAccessDB builder;
-                    builder.Password = DatabasePassword();
-                    builder.CreateFromTemplate(base, target);
                     created.push_back(target);
-                    db::WriteDatabaseVersion(target, db::ReadDatabaseVersion(base, DatabasePassword()),
-                                             DatabasePassword());
+                    CreateUserArchive(i, target);
                 }
             } catch (...) {
                 for (const std::string &f : created) std::remove(f.c_str());
@@ -685,6 +706,24 @@ void TDocsManagerBase::PrepareWorkArea(const std::string &folder)
         });
     };
     if (!dialog.Execute()) throw EAbort();
+}
+
+void TDocsManagerBase::CreateUserArchive(int index, const std::string &target) const
+{
+    const std::string base = GetBaseArchiveFileName(index);
+    db::TAccessDB builder;
+    builder.Password = DatabasePassword();
+    builder.CreateFromTemplate(base, target);
+    db::WriteDatabaseVersion(target, db::ReadDatabaseVersion(base, DatabasePassword()), DatabasePassword());
+}
+
+std::string DamagedArchiveName(const std::string &file, const std::string &stamp)
+{
+    const std::string ext = ExtractFileExt(file);
+    const std::string base = file.substr(0, file.size() - ext.size()) + " danneggiato " + stamp;
+    std::string name = base + ext;
+    for (int n = 1; fs::exists(fs::symlink_status(name)); ++n) name = base + " [" + std::to_string(n) + "]" + ext;
+    return name;
 }
 
 void TDocsManagerBase::SetWorkArea(const std::string &folder)
@@ -711,10 +750,27 @@ void TDocsManagerBase::CheckArchives(const std::string &folder)
     };
     std::vector<Job> jobs;
     std::vector<std::string> steps;
+    std::vector<std::string> warnings;
     for (int i = 0; i < GetArchiveCount(); ++i) {
         const TArchiveClass *cls = GetArchiveClass(i);
         if (!cls) continue;
         const std::string file = GetArchiveFileName(i, folder);
+        // A file that is no database at all (emptied, cut to a byte) would be
+        // taken for an empty archive and rebuilt over: it is kept aside,
+        // under a dated name, and the user is told.
+        if (!db::IsSqliteDatabaseFile(file) && !db::IsJetDatabaseFile(file)) {
+            const std::string aside = DamagedArchiveName(file, NowStamp());
+            std::error_code ec;
+            fs::rename(file, aside, ec);
+            if (ec)
+                throw EInOutError("Impossibile mettere da parte l'archivio danneggiato \"" + file + "\": " +
+                                      SystemErrorText(ec.value()),
+                                  ec.value());
+            CreateUserArchive(i, file);
+            warnings.push_back("L'archivio \"" + cls->GetDisplayName() + "\" (\"" + file +
+                               "\") era danneggiato e non conteneva dati leggibili: è stato conservato come \"" + aside +
+                               "\" ed è stato creato un archivio nuovo, vuoto.");
+        }
         // A Jet archive of the Windows generation is converted and then
         // always rebuilt on the program's structure.
         const bool converted = ConvertJetArchive(file);
@@ -725,8 +781,10 @@ void TDocsManagerBase::CheckArchives(const std::string &folder)
             steps.push_back("Ristrutturazione di \"" + cls->GetDisplayName() + "\"");
         }
     }
-    if (steps.empty()) return;
-    std::vector<std::string> warnings;
+    if (steps.empty()) {
+        for (const std::string &w : warnings) Warn(w);
+        return;
+    }
     RunWait(Attesa_Ristrutturazione_Archivi, steps, [&](IWaitCallback &wait) {
         for (const Job &job : jobs) {
             wait.SetProgressText("Manutenzione in corso di \"" + job.cls->GetDisplayName() + "\"");

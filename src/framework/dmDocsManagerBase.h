@@ -161,8 +161,13 @@ public:
     // Opens a document file, first offering to recover an unsaved copy of it
     // that survived a crash (OnConfirmRecover: Yes recovers it and opens the
     // recovered document, No opens the saved file, Cancel raises EAbort;
-    // after Yes or No the copy leaves the register).
+    // after Yes or No the copy leaves the register; a recovered document is
+    // opened through OpenRecoveredDocument).
     TDocumentBase *OpenOrRecoverDocument(const std::string &fileName);
+    // Opens the file RecoverDocument made, as a document modified: its
+    // working copy is in the register of unsaved copies until the user saves
+    // or closes it.
+    TDocumentBase *OpenRecoveredDocument(const std::string &fileName);
 
     // Removes the document's unsaved entry and frees it (its working copy
     // goes); the caller's pointer becomes nullptr.
@@ -202,7 +207,8 @@ public:
     void SetWorkArea(const std::string &folder);
     // Restructures every user archive of the folder older than the program's
     // (converting Jet files first); what could not be carried over is
-    // reported through OnWarning.
+    // reported through OnWarning. A file that is no database is kept aside
+    // (DamagedArchiveName), a new archive made, and that is reported too.
     void CheckArchives(const std::string &folder);
     // In a pre-release build, whether the user archive's structure differs
     // from the program's; False otherwise.
@@ -249,6 +255,9 @@ protected:
     TDocumentBase *Adopt(std::unique_ptr<TDocumentBase> document);
 
 private:
+    // A new, empty user archive of the index at target, with the structure
+    // and version of the program's.
+    void CreateUserArchive(int index, const std::string &target) const;
     void RunWait(TWaitDialog &dialog, const std::vector<std::string> &steps,
                  const std::function<void(IWaitCallback &)> &job);
     std::unique_ptr<TArchiveBase> &Slot(std::vector<std::unique_ptr<TArchiveBase>> &archives, int index);
@@ -268,5 +277,8 @@ private:
 
 // The texts of the messages the manager reports through OnWarning.
 std::string RestructureLossMessage(const std::string &what, const db::TRestructureReport &report);
+// Where a damaged archive file is kept: "<name> danneggiato <stamp><ext>"
+// beside it, numbered " [n]" when taken.
+std::string DamagedArchiveName(const std::string &file, const std::string &stamp);
 
 } // namespace kelvo::framework

@@ -99,6 +99,26 @@ uint16_t ExtractedVersion(const std::string &databaseFile, const std::string &co
     }
 }
 
+std::string FullPathOf(const std::string &path)
+{
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+// SQLite's quick check holds for the database file; a file that cannot even
+// be opened for it does not hold.
+bool DatabaseIsSound(const std::string &databaseFile)
+{
+    try {
+        db::SqliteDatabase database;
+        database.Open(databaseFile, true, false);
+        return database.QuickCheck().empty();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 // The words and marks of a Jet SQL text; the text of literals is left out,
 // so that a "from" inside one names nothing.
 struct SqlToken {
@@ -283,6 +303,20 @@ std::string GetProgramFileVersion()
 {
     std::lock_guard<std::mutex> lock(versionMutex);
     return ProgramVersionText();
+}
+
+std::string DamagedDocumentMessage(const std::string &containerFile)
+{
+    return "Il documento \"" + FullPathOf(containerFile) +
+           "\" è danneggiato: il suo database non supera la verifica di integrità e il documento non viene aperto. "
+           "Il file non è stato modificato: aprire una copia di backup del documento.";
+}
+
+std::string DamagedDescriptorMessage(const std::string &containerFile)
+{
+    return "Il descrittore del documento \"" + FullPathOf(containerFile) + "\" (" + ContentsEntryName +
+           ") è danneggiato: il documento è stato letto dal suo database e il descrittore è stato ricostruito. "
+           "Salvare il documento per scriverlo nel file.";
 }
 
 std::string ProgramStampText() { return ProgramFileName() + " " + GetProgramFileVersion(); }
@@ -502,8 +536,19 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
                 }
                 result.Converted = true;
             }
+            // A damaged database would be read in part, calculated and saved
+            // over the file: the document is refused while the file is whole.
+            if (db::IsSqliteDatabaseFile(extracted) && !DatabaseIsSound(extracted))
+                throw EWarning(DamagedDocumentMessage(containerFile));
             const uint16_t version = ExtractedVersion(extracted, containerFile);
             const uint16_t program = GetDocumentVersion();
+            try {
+                TDocumentInfo descriptor;
+                ReadDocumentInfo(containerFile, descriptor);
+            } catch (const EWarning &) {
+                result.DescriptorDamaged = true;
+            }
+            result.DatabaseVersion = version;
             if (program < version) throw EWarning(NewerStructureMessage(version, program));
             if ((version >> 8) < (program >> 8)) {
                 workFile = ImportDocument(extracted, containerFile);
@@ -616,6 +661,12 @@ std::vector<std::string> TDocumentClass::SaveContainer(TQXConnection &connection
                                                        const std::vector<std::string> *attachments,
                                                        const std::string &databaseFile) const
 {
+    // Damage that came about while the document was open is never packed
+    // over the file it was read from.
+    if (!DatabaseIsSound(databaseFile))
+        throw EWarning("Il database del documento \"" + FullPathOf(documentFile) +
+                       "\" è danneggiato e non supera la verifica di integrità: il documento non viene salvato e il "
+                       "file resta com'era.");
     TDocumentInfo info;
     FillDocumentInfo(connection, info);
     return SaveDocumentFile(documentFile, info.SaveToText(), databaseFile, attachments);
@@ -761,7 +812,7 @@ void TDocumentBase::OpenWorkDatabase(const std::string &workFile)
         CompleteFileSet(side);
         RemoveStaleSiblingTemps(side);
         for (const auto &entry : fs::recursive_directory_iterator(folder, ec))
-            if (entry.is_regular_file() && !IsSiblingTempName(entry.path().filename().string()))
+            if (entry.is_regular_file() && !IsTransientFileName(entry.path().filename().string()))
                 files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
@@ -873,6 +924,8 @@ std::string TDocumentBase::AddAttachment(const std::string &fileName, void *obje
         throw EInOutError("Impossibile creare la cartella \"" + folder + "\": " + ec.message(), ec.value());
     const std::string path = folder + ExtractFileName(fileName);
     attachments_.Add(path, object);
+    // The file is part of the document from now on: only a save keeps it.
+    SetModified(true);
     return path;
 }
 

@@ -97,6 +97,10 @@ std::string GetOpenDialogFilter(const std::string &description, const std::strin
 
 // The newer-structure warning naming both versions.
 std::string NewerStructureMessage(uint16_t documentVersion, uint16_t programVersion);
+// The warning for a document whose database fails SQLite's quick check.
+std::string DamagedDocumentMessage(const std::string &containerFile);
+// The notice for a document opened without its damaged descriptor.
+std::string DamagedDescriptorMessage(const std::string &containerFile);
 
 // The program's version text written into the creation and restructure
 // stamps ("FileVersion" of the program); the main form sets it at start-up.
@@ -116,6 +120,11 @@ struct TPrepareInfo {
     // What a rebuild could not carry over; when it lists anything the
     // container was kept as it was (the report names the copy).
     db::TRestructureReport Report;
+    // The container's descriptor could not be read: the document was read
+    // from its database, whose version is DatabaseVersion, and the save
+    // writes the descriptor anew.
+    bool DescriptorDamaged = false;
+    uint16_t DatabaseVersion = 0;
 };
 
 class TDocumentClass {
@@ -168,7 +177,8 @@ public:
     // version asks, imported, rebuilt or kept as it is. The attachments go to
     // the side folder of the answer and their paths into the list. A working
     // copy that lacks one of the RequiredTables is refused with EWarning
-    // "Documento \"<full path>\" non valido". On any failure every temporary
+    // "Documento \"<full path>\" non valido", one whose database fails SQLite's
+    // quick check with DamagedDocumentMessage. On any failure every temporary
     // file of the operation is deleted and the container is untouched.
     std::string PrepareWorkFile(const std::string &containerFile, bool forceRestructure,
                                 std::vector<std::string> *attachments, bool compact = false,
@@ -192,7 +202,8 @@ public:
     std::vector<std::string> PackDocumentFile(const std::string &containerFile, const std::string &databaseFile,
                                               const std::vector<std::string> *attachments) const;
     // Replaces documentFile safely (see SaveDocumentFile); answers the
-    // attachments that were missing on disk.
+    // attachments that were missing on disk. A database that fails SQLite's
+    // quick check is not saved: EWarning, documentFile untouched.
     std::vector<std::string> SaveContainer(db::TQXConnection &connection, const std::string &documentFile,
                                            const std::vector<std::string> *attachments,
                                            const std::string &databaseFile) const;
@@ -305,7 +316,8 @@ public:
     // The side folder of the working copy.
     std::string GetAttachmentsPath() const;
     // Registers side folder + the file name of fileName (the caller puts the
-    // file there); creates the side folder. Answers the listed path.
+    // file there); creates the side folder; the document is modified.
+    // Answers the listed path.
     std::string AddAttachment(const std::string &fileName, void *object = nullptr);
 
 private:

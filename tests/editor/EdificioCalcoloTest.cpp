@@ -4,6 +4,8 @@
 
 #include "EdificioProva.h"
 
+#include <cerrno>
+
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Verifiche.h"
@@ -77,7 +79,7 @@ std::string Classe2015(double ep, double riferimento)
 
 class EdificioCalcoloTest : public EdificioProva {
 protected:
-    bool Esiste(int indice) const { return fs::exists(doc->GetCalcFileName(indice)); }
+    bool Esiste(int indice) const { return fs::is_regular_file(doc->GetCalcFileName(indice)); }
     std::vector<std::string> FileTemporanei() const
     {
         std::vector<std::string> r;
@@ -510,32 +512,53 @@ TEST_F(CalcoloFallito, AFailingLoadOrCalculationKeepsItsMessageAndItsKind)
 
 TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)
 {
-    // The main engine's file cannot be written: the reference buildings'
-    // files written before it in the same step must go too.
-    fs::create_directories(fs::path(doc->GetAttachmentsPath()) / "calcolo.xml.tmp" / "occupato");
+    // The main engine's file cannot take its name: the reference buildings'
+    // files written in the same step must go too.
+    fs::create_directories(fs::path(doc->GetAttachmentsPath()) / "calcolo.xml" / "occupato");
     try {
         EseguiCalcolo(*doc);
         FAIL() << "the save must fail";
     } catch (const Exception &e) {
         for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+        EXPECT_TRUE(FileTemporanei().empty());
         EXPECT_FALSE(doc->HasEngine());
-        EXPECT_EQ(std::string(e.what()).rfind(kPrefissoErroreCalcolo, 0), 0u) << e.what();
+        // Told by the document and its working folder, not by a file of the program.
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind(std::string(kPrefissoErroreCalcolo) + "Impossibile salvare i risultati del calcolo del documento ", 0), 0u) << m;
+        EXPECT_NE(m.find("\"" + fs::path(doc->WorkFileName()).parent_path().string() + "\""), std::string::npos) << m;
+        EXPECT_EQ(m.find(".tmp"), std::string::npos) << m;
     }
+}
+
+TEST(RisultatiNonSalvati, AFullWorkingFolderIsNamedWithTheDocument)
+{
+    const struct {
+        std::string Documento;
+        int Codice;
+        std::string Atteso;
+    } casi[] = {
+        {"/home/u/Casa.kvdoc3", ENOSPC,
+         "Impossibile salvare i risultati del calcolo del documento \"/home/u/Casa.kvdoc3\": la cartella di lavoro "
+         "\"/w/WorkFiles\" è piena (" + SystemErrorText(ENOSPC) + "). I risultati precedenti restano com'erano."},
+        {"", EDQUOT,
+         "Impossibile salvare i risultati del calcolo del documento nuovo, non ancora salvato: la cartella di lavoro "
+         "\"/w/WorkFiles\" è piena (" + SystemErrorText(EDQUOT) + "). I risultati precedenti restano com'erano."},
+        {"/home/u/Casa.kvdoc3", EIO,
+         "Impossibile salvare i risultati del calcolo del documento \"/home/u/Casa.kvdoc3\": errore nella cartella di "
+         "lavoro \"/w/WorkFiles\" (" + SystemErrorText(EIO) + "). I risultati precedenti restano com'erano."},
+    };
+    for (const auto &c : casi) EXPECT_EQ(MessaggioRisultatiNonSalvati(c.Documento, "/w/WorkFiles", c.Codice), c.Atteso);
 }
 
 TEST_F(CalcoloFallito, AReferenceResultThatCannotBeWrittenLeavesNoTemporaryFileOfTheOthers)
 {
     // The engines are written side by side: the main engine's file, written
     // at the same time, must not take its name nor stay behind as a temporary.
-    const std::string bloccato = doc->GetCalcFileName(document::rfCalcoloNZEB) + ".tmp";
+    const std::string bloccato = doc->GetCalcFileName(document::rfCalcoloNZEB);
     fs::create_directories(fs::path(bloccato) / "occupato");
     EXPECT_THROW(EseguiCalcolo(*doc), Exception);
-    for (int i = 0; i < document::kResultFileCount; ++i) {
-        EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
-        if (i != document::rfCalcoloNZEB) {
-            EXPECT_FALSE(fs::exists(doc->GetCalcFileName(i) + ".tmp")) << i;
-        }
-    }
+    for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+    EXPECT_TRUE(FileTemporanei().empty());
     EXPECT_FALSE(doc->HasEngine());
     // Once the way is free the same document calculates and stores all of them.
     fs::remove_all(bloccato);

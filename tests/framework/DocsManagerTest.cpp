@@ -399,6 +399,41 @@ TEST_F(DocsManagerTest, UnsavedEditsSurviveAKillAndAreRecoveredUnderANewName)
     EXPECT_EQ(Metodo(*doc).AsInteger(), 5) << "the edit was lost";
     EXPECT_EQ(FileBytes(file), saved) << "the saved document was overwritten";
     EXPECT_FALSE(dfs::exists(workFile));
+    // The recovered document is not saved by its user yet: its own copy is
+    // in the register, under its new name.
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(),
+              std::vector<std::string>{ExtractFileName(doc->WorkFileName()) + "=" + Doc("Casa [1].kvdoc3")});
+    manager->BackupEnabled = false;
+    manager->SaveDocument(*doc, doc->FileName());
+    EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+}
+
+TEST_F(DocsManagerTest, ARecoveredDocumentStaysRecoverableAfterASecondKill)
+{
+    const std::string file = SavedDocument("Casa.kvdoc3", 1);
+    for (int round = 0; round < 2; ++round) {
+        // The first run edits and is killed; the second recovers the copy,
+        // edits nothing and is killed too.
+        const int child = InChild([&] {
+            auto m = MakeManager();
+            m->OnConfirmRecover = [](const std::string &) { return db::caYes; };
+            TDocumentBase *doc = m->OpenOrRecoverDocument(file);
+            if (round == 0) SetMetodo(*doc, 5);
+            ::kill(::getpid(), SIGKILL);
+            return 1;
+        });
+        ASSERT_EQ(child, 128 + SIGKILL);
+    }
+    manager = MakeManager();
+    const std::string recovered = Doc("Casa [1].kvdoc3");
+    ASSERT_TRUE(manager->RecentFiles().HasUnsaved(recovered)) << "the recovered work has no copy to recover";
+    manager->OnConfirmRecover = [](const std::string &) { return db::caYes; };
+    TDocumentBase *doc = manager->OpenOrRecoverDocument(recovered);
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 5);
+    EXPECT_TRUE(doc->IsModified());
+    // Closed without saving, it is given up: nothing more to recover.
+    manager->CloseDocument(doc);
     EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
 }
 
@@ -592,6 +627,56 @@ TEST_F(DocsManagerTest, PreparingAWorkAreaThatFails)
     PutFile(dir + "/file", "x");
     EXPECT_EQ(WarningOf([&] { manager->PrepareWorkArea(dir + "/file/area"); }),
               "Errore durante la creazione della cartella \"" + dir + "/file/area\"");
+}
+
+// A subjects archive cut to nothing is not silently replaced by an empty
+// one: it is kept aside under a dated name, a new one is made, and it is told.
+TEST_F(DocsManagerTest, ADamagedArchiveIsKeptAsideAndANewOneMade)
+{
+    for (const std::string &damaged : {std::string(), std::string("\x01")}) {
+        SCOPED_TRACE(damaged.size());
+        const std::string folder = dir + "/area" + std::to_string(damaged.size());
+        manager->PrepareWorkArea(folder);
+        PutFile(folder + "/Soggetti.mdb", damaged);
+        warnings.clear();
+        manager->SetWorkArea(folder);
+        std::vector<std::string> aside;
+        for (const auto &e : dfs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("Soggetti danneggiato ", 0) == 0) aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(FileBytes(aside[0]), damaged);
+        EXPECT_EQ(dfs::path(aside[0]).extension(), ".mdb");
+        EXPECT_EQ(manager->GetUserArchiveSoggetti()->tblSoggetti.FieldByName("Nome").AsString(), "Soggetti");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"" + folder + "/Soggetti.mdb\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("\"" + aside[0] + "\""), std::string::npos) << warnings[0];
+        manager->CloseUserArchives();
+    }
+    // A name already taken is numbered, never overwritten.
+    PutFile(dir + "/x/A danneggiato 1.mdb", "prima");
+    EXPECT_EQ(DamagedArchiveName(dir + "/x/A.mdb", "1"), dir + "/x/A danneggiato 1 [1].mdb");
+}
+
+// A document whose descriptor is zeroed keeps its name: it is read from its
+// database, marked to be saved, and the user is told the descriptor is rebuilt.
+TEST_F(DocsManagerTest, ADamagedDescriptorIsToldAndTheDocumentKeepsItsName)
+{
+    const std::string file = Doc("descrittore-azzerato.kvdoc3");
+    dfs::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-5/descriptor-zeroed-opens-untitled.kvdoc3",
+                   file);
+    dfs::permissions(file, dfs::perms::owner_write, dfs::perm_options::add);
+    TDocumentBase *doc = manager->OpenDocument(file);
+    EXPECT_EQ(doc->FileName(), file);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(warnings, std::vector<std::string>{DamagedDescriptorMessage(file)});
+    manager->BackupEnabled = false;
+    manager->SaveDocument(*doc, file);
+    std::optional<std::string> descriptor = ReadDocumentInfo(file);
+    ASSERT_TRUE(descriptor);
+    TDocumentInfo info;
+    info.LoadFromText(*descriptor);
+    EXPECT_EQ(info.GetValue("document", "version").AsString(), ProgramVersionText());
+    manager->CloseDocument(doc);
 }
 
 TEST_F(DocsManagerTest, SwitchingTheWorkArea)

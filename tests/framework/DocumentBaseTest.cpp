@@ -201,8 +201,10 @@ TEST_F(DocumentBaseTest, SaveAndPrepareAgainKeepDataAttachmentsAndDescriptor)
         EXPECT_FALSE(document.IsModified());
         EXPECT_TRUE(IsFileInUse(file)) << "an open document holds its file";
 
-        // An attachment gone from disk is left out and reported, and stays listed.
+        // A file added to the document is a change to save, as a row is.
         PutFile(document.AddAttachment("perso.pdf"), "x");
+        EXPECT_TRUE(document.IsModified());
+        // An attachment gone from disk is left out and reported, and stays listed.
         dfs::remove(document.GetAttachmentsPath() + "perso.pdf");
         std::vector<std::string> missing = document.SaveAs(file);
         ASSERT_EQ(missing.size(), 1u);
@@ -458,6 +460,10 @@ TEST_F(DocumentBaseTest, ASurvivingWorkingCopyIsBoundWithItsAttachments)
     const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmpabc.tmp", ProgramVersion());
     PutFile(AttachmentsFolder(workFile) + "b.png", "b");
     PutFile(AttachmentsFolder(workFile) + "a.pdf", "a");
+    // What a calculation killed while writing its results leaves: never
+    // listed, so never packed by the save of the recovered document.
+    for (const char *left : {"calcolo.xml.tmp", ".calcolo.xml.tmp.21103.0.tmp", ".kelvo-0123456789ab.tmp"})
+        PutFile(AttachmentsFolder(workFile) + left, "");
     {
         TDocumentBase document;
         document.OpenWorkDatabase(workFile);
@@ -586,6 +592,63 @@ TEST_F(DocumentBaseTest, ADatabaseWithoutATableTheDocumentReadsIsRefusedUntouche
     EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile("SenzaMateriali.kvdoc3", false, nullptr); }),
               "Documento \"" + Doc("SenzaMateriali.kvdoc3") + "\" non valido");
     dfs::current_path(cwd);
+}
+
+// Zeroes a leaf page of a table added for the purpose: the file still opens,
+// and reading that table fails with "database disk image is malformed".
+void DamageDatabase(const std::string &database)
+{
+    {
+        db::SqliteDatabase d;
+        d.Open(database, false, false);
+        d.ExecuteNative("CREATE TABLE Danneggiata (ID INTEGER PRIMARY KEY, Testo TEXT);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                        "INSERT INTO Danneggiata SELECT i, printf('%0100d', i) FROM n;");
+    }
+    const auto pageSize = dfs::file_size(database) / 4096 > 0 ? 4096u : 0u;
+    ASSERT_GT(pageSize, 0u);
+    const auto pages = dfs::file_size(database) / pageSize;
+    std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff((pages - 2) * pageSize));
+    const std::string zeros(pageSize, '\0');
+    file.write(zeros.data(), std::streamsize(zeros.size()));
+}
+
+// A database that fails SQLite's quick check is neither opened nor saved:
+// the document file stays as it was, and nothing is left behind.
+TEST_F(DocumentBaseTest, ADamagedDatabaseIsRefusedOnOpeningAndOnSaving)
+{
+    const std::string fixtures = std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-5/";
+    const std::string made = TemplateCopy(dir + "/src/danneggiato.mdb", ProgramVersion());
+    DamageDatabase(made);
+    std::vector<std::string> files = {MakeContainer(Doc("Danneggiato.kvdoc3"), ProgramVersionText(), made)};
+    for (const char *name : {"casa-malformed-db-opens.kvdoc3", "cont-malformed-db-opens.kvdoc3"}) {
+        dfs::copy_file(fixtures + name, Doc(name));
+        files.push_back(Doc(name));
+    }
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        const std::string before = FileBytes(file);
+        std::vector<std::string> attachments{"resta com'era"};
+        const std::string warning = WarningOf([&] { cls.PrepareWorkFile(file, false, &attachments); });
+        EXPECT_EQ(warning, DamagedDocumentMessage(file));
+        EXPECT_NE(warning.find("\"" + file + "\" è danneggiato"), std::string::npos) << warning;
+        EXPECT_EQ(attachments, std::vector<std::string>{"resta com'era"});
+        EXPECT_TRUE(WorkFiles().empty()) << "temporary files left behind";
+        EXPECT_EQ(FileBytes(file), before) << "the document file changed";
+    }
+
+    // Damage that comes about while the document is open is not saved over it.
+    const std::string file = Doc("Casa.kvdoc3");
+    TDocumentBase document;
+    document.NewDocument();
+    document.SaveAs(file);
+    const std::string before = FileBytes(file);
+    DamageDatabase(document.WorkFileName());
+    const std::string warning = WarningOf([&] { document.SaveAs(file); });
+    EXPECT_NE(warning.find("\"" + file + "\" è danneggiato"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("non viene salvato"), std::string::npos) << warning;
+    EXPECT_EQ(FileBytes(file), before);
 }
 
 } // namespace

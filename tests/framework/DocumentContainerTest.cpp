@@ -165,6 +165,38 @@ TEST_F(DocumentContainerFiles, WhichEntriesBecomeAttachments)
     EXPECT_FALSE(fs::exists(Path("w/tmpB")));
 }
 
+// A document recovered after a kill while its results were written carried
+// the calculation's temporary files: they are neither taken out of it nor
+// packed again, so its next save is without them.
+TEST_F(DocumentContainerFiles, TemporaryFilesAreNoPartOfADocument)
+{
+    const std::string recovered =
+        std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-5/recovered-with-tmp-entries.kvdoc3";
+    const std::string work = Path("w/tmpR.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list;
+    ExtractDocument(recovered, work, &list);
+    std::vector<std::string> names;
+    for (const std::string &path : list) names.push_back(fs::path(path).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"calcolo.xml", "calcoloDiagnosi.xml", "calcoloNZEB.xml", "calcoloRef.xml",
+                                               "calcoloRefAPE.xml", "scenari.xml", "scenariDiagnosi.xml"}));
+    EXPECT_EQ(FilesIn(Path("w/tmpR")).size(), names.size()) << "nothing else is written";
+
+    // Files of each temporary form in the list are left out of the save, and
+    // not reported missing either.
+    std::vector<std::string> withTemporaries = list;
+    for (const char *name : {"calcoloRef.xml.tmp", ".calcolo.xml.tmp.21103.0.tmp", ".kelvo-0123456789ab.tmp",
+                             ".kelvo-set.journal", "perso.xml.tmp"}) {
+        withTemporaries.push_back(Path("w/tmpR/") + name);
+        if (std::string(name) != "perso.xml.tmp") WriteFile(withTemporaries.back(), "a metà");
+    }
+    const std::string saved = Path("Casa.kvdoc3");
+    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &withTemporaries).empty());
+    TZipDecompressor zip(saved);
+    ASSERT_EQ(zip.GetCount(), int(names.size()) + 2);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(zip.GetName(int(i) + 2), names[i]);
+}
+
 TEST_F(DocumentContainerFiles, InvalidContainersGiveTheWarningWithTheFullPath)
 {
     const std::string noDb = MakeZip("nodb.kvdoc3", {{"contents.xml", kContentsXml}, {"foto.png", "x"}});

@@ -1,6 +1,7 @@
 #include "ContainerTestSupport.h"
 
 #include "framework/SafeFiles.h"
+#include "lib/xml/XMLDocument.h"
 #include "lib/util/Exceptions.h"
 
 #include <fcntl.h>
@@ -223,6 +224,30 @@ TEST_F(SafeFilesTest, AWriteInProgressHoldsItsTemporaryFileUntilItHasItsName)
     EXPECT_EQ(seenChecking, seenWriting);
     EXPECT_EQ(ReadFile(target), "nuovo");
     EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Casa.kvdoc3"}));
+}
+
+// The XML writer (the calculation's result files) makes its temporary file
+// in the same form and holds it the same way, so that a cleanup of killed
+// writers' files meanwhile leaves it.
+TEST_F(SafeFilesTest, TheXMLWriterTemporaryFileHasTheSameFormAndIsHeld)
+{
+    const std::string folder = Path("lavoro");
+    fs::create_directories(folder);
+    {
+        TXMLFileOutput out(folder + "/calcolo.xml");
+        out.Write("<calcolo/>");
+        RemoveStaleSiblingTemps(folder);
+        EXPECT_EQ(TempsIn(folder).size(), 1u);
+        EXPECT_EQ(Listing(folder), TempsIn(folder));
+        out.Commit();
+    }
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"calcolo.xml"}));
+    EXPECT_EQ(ReadFile(folder + "/calcolo.xml"), "<calcolo/>");
+    {
+        TXMLFileOutput abandoned(folder + "/calcoloRef.xml");
+        abandoned.Write("<a");
+    }
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"calcolo.xml"}));
 }
 
 TEST_F(SafeFilesTest, AFailedWriteLeavesNoTemporaryFileAndRemovesNothing)

@@ -6,6 +6,7 @@
 #include "lib/db/JetImport.h"
 #include "lib/db/SqliteDatabase.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
 
 #include <sqlite3.h>
@@ -190,7 +191,7 @@ std::string CopiaDiLavoro(const std::string &jetPath)
     const std::string impronta = Impronta(jetPath);
     if (db::IsSqliteDatabaseFile(copia) && LeggiTesto(origine) == impronta) return copia;
     db::ConvertJetToSqlite(jetPath, copia);
-    const std::string temp = origine + ".tmp";
+    const std::string temp = SiblingTempName(origine);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << impronta;

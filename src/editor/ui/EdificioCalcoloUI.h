@@ -76,7 +76,7 @@ void RegistraCalcoloEstivo(TCalcoloEstivo Calcolo);
 bool CalcoloEstivoDisponibile();
 
 // The calculate command (the document window's btnCalcola). Exceptions of
-// the calculation come out with "Errore durante il calcolo:\r" before the
+// the calculation come out with "Errore durante il calcolo: " before the
 // message (same exception class); a cancel (EAbort) passes silently; the
 // window shows them through the global handler. The results of a failed or
 // cancelled run are reset.

@@ -592,7 +592,7 @@ TDocumentFormBase *TDocumentFormBase::NewDocument(const TNewDocumentHandler &ini
 }
 
 TDocumentFormBase *TDocumentFormBase::OpenDocumentFile(const QString &fileName, bool isNew,
-                                                       const TNewDocumentHandler &initHandler)
+                                                       const TNewDocumentHandler &initHandler, bool ownWindow)
 {
     TMainFormBase *main = MainForm();
     Assert(main != nullptr, "frmDocumentBase", "TDocumentFormBase.OpenDocumentFile: no main form");
@@ -612,7 +612,7 @@ TDocumentFormBase *TDocumentFormBase::OpenDocumentFile(const QString &fileName, 
         const int count = DocumentFormCount();
         if (count == 1 && !registry.front()->Document()) {
             window = registry.front();
-        } else if (count == 0 || main->AppConf().GetMultiDocumento()) {
+        } else if (count == 0 || ownWindow || main->AppConf().GetMultiDocumento()) {
             window = main->GetDocumentFormClass().Create();
             registry.emplace_back(window);
             if (activeForm) {
@@ -699,6 +699,7 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
         return;  // an empty window
     std::string file = fileName.toStdString();
     TRecentFiles &recent = manager.RecentFiles();
+    bool recovered = false;
     if (recent.HasUnsaved(file)) {
         const std::string workFile = recent.FindUnsaved(file);
         const auto answer =
@@ -706,13 +707,15 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             throw EAbort();
-        if (answer == QMessageBox::Yes)
+        if (answer == QMessageBox::Yes) {
             manager.RecoverDocument(file, workFile);
+            recovered = true;
+        }
         recent.RemoveUnsaved(workFile);
     }
     // The file is checked by opening it: the current document stays until
     // the new one is open.
-    ReplaceDocument(manager.OpenDocument(file));
+    ReplaceDocument(recovered ? manager.OpenRecoveredDocument(file) : manager.OpenDocument(file));
     documentName_ = BaseName(document_->FileName());
     if (documentName_.isEmpty())
         documentName_ = GetNewDocumentName();
@@ -1766,7 +1769,11 @@ void TDocumentFormBase::RecoverDocumentsCommand()
     manager.RecoverDocument(target, workFile);
     manager.RecentFiles().RemoveUnsaved(workFile);
     BackstageView->Hide();
-    OpenDocument(QString::fromStdString(target));
+    TDocumentFormBase *window = OpenDocument(QString::fromStdString(target));
+    // Unsaved by the user, as OpenRecoveredDocument opens it: recoverable
+    // again until it is saved or closed.
+    if (window && window->Document() && NormalizePath(window->Document()->FileName()) == NormalizePath(target))
+        window->Document()->SetModified(true);
 }
 
 void TDocumentFormBase::AboutCommand()

@@ -134,8 +134,10 @@ public:
     // A window's document is closed only once the file or the new document
     // has opened: a file that cannot be opened leaves it as it was.
     static TDocumentFormBase *OpenDocument(const QString &fileName);
+    // ownWindow: a window of its own (or the one empty window) whatever the
+    // "MultiDocumento" setting, as for the documents named at start.
     static TDocumentFormBase *OpenDocumentFile(const QString &fileName, bool isNew,
-                                               const TNewDocumentHandler &initHandler = {});
+                                               const TNewDocumentHandler &initHandler = {}, bool ownWindow = false);
     static TDocumentFormBase *NewDocument(const TNewDocumentHandler &initHandler = {});
     static void OpenDocumentInForm(TDocumentFormBase &window, const QString &fileName);
     // Opens again, in the window that held it, a document file that a

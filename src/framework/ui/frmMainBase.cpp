@@ -290,8 +290,10 @@ void TMainFormBase::Start(const QStringList &arguments)
             for (const std::string &path : conf.GetOpenDocuments())
                 if (!docsManager_->RecentFiles().HasUnsaved(path))
                     documents << QString::fromStdString(path);
+        // Each in a window of its own: the single-document mode says what
+        // "Apri" does with the open window, it drops no document asked for.
         for (const QString &document : documents) {
-            GuardAction([&document] { TDocumentFormBase::OpenDocument(document); });
+            GuardAction([&document] { TDocumentFormBase::OpenDocumentFile(document, false, {}, true); });
             if (splash_)
                 splash_->repaint();
         }

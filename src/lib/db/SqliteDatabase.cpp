@@ -268,6 +268,9 @@ int64_t SqliteDatabase::Execute(const std::string &jetSql, const std::vector<Var
 {
     sqlite3_stmt *stmt = Prepare(Translate(jetSql));
     Bind(stmt, params);
+    // sqlite3_changes64 keeps the count of the last INSERT, UPDATE or DELETE:
+    // after any other statement it would answer that older count.
+    const int64_t changesBefore = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
@@ -282,7 +285,25 @@ int64_t SqliteDatabase::Execute(const std::string &jetSql, const std::vector<Var
     bool readOnlyStmt = sqlite3_stmt_readonly(stmt);
     sqlite3_finalize(stmt);
     if (!readOnlyStmt) columnCache_.clear();  // a schema change may have happened
-    return readOnlyStmt ? 0 : sqlite3_changes64(db_);
+    return readOnlyStmt || sqlite3_total_changes64(db_) == changesBefore ? 0 : sqlite3_changes64(db_);
+}
+
+std::string SqliteDatabase::QuickCheck()
+{
+    if (!db_) throw EDatabaseError("Connessione al database non aperta");
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    std::string answer;
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char *text = sqlite3_column_text(stmt, 0);
+        answer = text ? reinterpret_cast<const char *>(text) : "";
+    } else {
+        // A file damaged where the check itself must read fails the check.
+        answer = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    return answer == "ok" ? std::string() : answer;
 }
 
 void SqliteDatabase::ExecuteNative(const std::string &sql)

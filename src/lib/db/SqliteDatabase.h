@@ -83,6 +83,9 @@ public:
     // Runs SQLite's own SQL untranslated (schema scripts, pragmas).
     void ExecuteNative(const std::string &sql);
     int64_t LastInsertRowId() const;
+    // SQLite's quick check of the whole file: empty when it holds, else the
+    // first problem found, in SQLite's words (for a log, not for the user).
+    std::string QuickCheck();
 
     // Nested transactions; the level is the nesting depth after the call.
     int BeginTrans();

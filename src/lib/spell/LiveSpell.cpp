@@ -1,5 +1,7 @@
 #include "LiveSpell.h"
 
+#include "lib/util/GenUtils.h"
+
 #include <hunspell.hxx>
 #include <iconv.h>
 
@@ -154,7 +156,7 @@ bool TLiveSpell::AddWord(const std::string &word)
     words.push_back(word);
     std::error_code ec;
     fs::create_directories(fs::path(userDictionary_).parent_path(), ec);
-    const std::string tmp = userDictionary_ + ".tmp";
+    const std::string tmp = SiblingTempName(userDictionary_);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         for (const std::string &w : words) out << w << '\n';

@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace kelvo {
 
@@ -85,6 +87,57 @@ std::string UniqueTempCopyName(const std::string &fileName)
         candidate = Utf8Left(base, keep) + suffix + ext;
     }
     return candidate;
+}
+
+namespace {
+
+constexpr std::string_view kTempPrefix = ".kelvo-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempDigits = 12;
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+std::string SiblingTempName(const std::string &target)
+{
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    static const char hex[] = "0123456789abcdef";
+    std::string name(kTempPrefix);
+    uint64_t r = rng();
+    for (size_t i = 0; i < kTempDigits; ++i, r >>= 4) name += hex[r & 15];
+    name += kTempSuffix;
+    const size_t slash = target.find_last_of('/');
+    if (slash == std::string::npos) return "./" + name;
+    return target.substr(0, slash + 1) + name;
+}
+
+bool IsSiblingTempName(std::string_view name)
+{
+    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
+        !name.ends_with(kTempSuffix))
+        return false;
+    const std::string_view digits = name.substr(kTempPrefix.size(), kTempDigits);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool IsTransientFileName(std::string_view name)
+{
+    if (name.starts_with(kTempPrefix)) return true;
+    // A result file written under its own name plus ".tmp".
+    if (name.ends_with(".xml.tmp")) return true;
+    // ".<file>.<process>.<counter>.tmp", as the XML writer named its files.
+    if (!name.starts_with(".") || !name.ends_with(kTempSuffix)) return false;
+    std::string_view rest = name.substr(0, name.size() - kTempSuffix.size());
+    for (int part = 0; part < 2; ++part) {
+        const size_t dot = rest.find_last_of('.');
+        if (dot == std::string_view::npos || dot == 0 || !AllDigits(rest.substr(dot + 1))) return false;
+        rest = rest.substr(0, dot);
+    }
+    return rest.size() > 1;
 }
 
 // --- Files and paths ------------------------------------------------------------

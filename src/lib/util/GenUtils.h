@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
@@ -23,6 +24,19 @@ std::string NewTempFileName();
 // folder) can be written: a numbering suffix " [n]" is added until no file of
 // that name exists. Nothing is created.
 std::string UniqueTempCopyName(const std::string &fileName);
+
+// The one form of every file the program writes beside the file it stands
+// for, until it takes that file's name: ".kelvo-" followed by 12 lowercase
+// hexadecimal digits and ".tmp", in target's folder. Nothing is created.
+std::string SiblingTempName(const std::string &target);
+// Whether a file name (without folder) has exactly that form.
+bool IsSiblingTempName(std::string_view name);
+// Whether a file name (without folder) is a file the program makes only on
+// its way to another: the form above, the journal of a set of files being
+// replaced (".kelvo-" too), and the names earlier versions gave their
+// temporary files ("calcolo.xml.tmp", ".calcolo.xml.<pid>.<n>.tmp"). Such a
+// file is never part of a document.
+bool IsTransientFileName(std::string_view name);
 
 // --- Files and paths --------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #include "lib/xml/XMLDocument.h"
 
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
+#include "lib/xml/XMLFileError.h"
 #include "lib/xml/XMLInternal.h"
 
 #include <libxml/entities.h>
@@ -9,7 +11,6 @@
 #include <libxml/valid.h>
 #include <libxml/xmlsave.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -21,6 +22,7 @@
 #include <strings.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,9 +205,9 @@ std::vector<std::pair<std::string, std::string>> ParseSelectionNamespaces(const 
     return out;
 }
 
-EXMLError SaveError(const std::string &fileName, const std::string &reason)
+EXMLFileError SaveError(const std::string &fileName, int err)
 {
-    return EXMLError("Impossibile salvare il file XML \"" + fileName + "\": " + reason);
+    return EXMLFileError("Impossibile salvare il file XML \"" + fileName + "\": " + SystemError(err), err);
 }
 
 } // namespace
@@ -453,16 +455,18 @@ TXMLFileOutput::TXMLFileOutput(const std::string &fileName) : FFileName(fileName
     FTarget = target.string();
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    static std::atomic<unsigned> counter{0};
     int err = 0;
     for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
-        FTemp = (dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                        std::to_string(counter++) + ".tmp")).string();
+        FTemp = SiblingTempName((dir / target.filename()).string());
         FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         err = errno;
         if (FFd < 0 && err != EEXIST) break;
     }
-    if (FFd < 0) throw SaveError(fileName, SystemError(err));
+    if (FFd < 0) throw SaveError(fileName, err);
+    // Held until the file has its name: the cleanup of files that killed
+    // writers left takes only those it can lock. A file system without
+    // locks writes it unlocked, and no cleanup takes it there either.
+    (void)::flock(FFd, LOCK_EX | LOCK_NB);
 }
 
 TXMLFileOutput::~TXMLFileOutput()
@@ -478,12 +482,12 @@ void TXMLFileOutput::Abandon(int err)
     ::close(FFd);
     FFd = -1;
     ::unlink(FTemp.c_str());
-    throw SaveError(FFileName, SystemError(err));
+    throw SaveError(FFileName, err);
 }
 
 void TXMLFileOutput::Write(std::string_view bytes)
 {
-    if (FFd < 0) throw SaveError(FFileName, SystemError(EBADF));
+    if (FFd < 0) throw SaveError(FFileName, EBADF);
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t w = ::write(FFd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
@@ -503,22 +507,15 @@ void TXMLFileOutput::Write(std::string_view bytes)
 
 void TXMLFileOutput::Commit()
 {
-    if (FFd < 0) throw SaveError(FFileName, SystemError(EBADF));
+    if (FFd < 0) throw SaveError(FFileName, EBADF);
     struct stat st {};
     if (::stat(FTarget.c_str(), &st) == 0) (void)::fchmod(FFd, st.st_mode & 07777);  // keep the old file's rights
     if (::fsync(FFd) != 0) Abandon(errno);
+    // Renamed while still open, so still locked; the data is on the disk.
+    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) Abandon(errno);
     const int fd = FFd;
     FFd = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(FTemp.c_str());
-        throw SaveError(FFileName, SystemError(err));
-    }
-    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(FTemp.c_str());
-        throw SaveError(FFileName, SystemError(err));
-    }
+    if (::close(fd) != 0) throw SaveError(FFileName, errno);
 }
 
 IXMLNodePtr TXMLDocument::EnsureRoot()

@@ -469,8 +469,11 @@ TEST_F(ConsegnaEstiva, PathsWithBlanksArriveWholeAndPowersAreStored)
     const int gemello = Gemello();
     const int colon = Oggetto(doc->Stanze, "Bagno: piano 1", zona, document::tree::kStanzaRiscaldata, 3,
                               {{"ParentID", zona}, {"Area", 5.0}, {"Volume", 13.5}, {"AltezzaPiano", 2.7}});
+    doc->SetModified(false);
     Consegna(Risponde("***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nSoggiorno:  1500\r\nSoggiorno [1]:  1234\r\n"
                     "Bagno: piano 1:  -12\r\nNessuno:  99\r\n\r\n"));
+    // The stored powers are a change the save must keep.
+    EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(messaggi.empty()) << (messaggi.empty() ? "" : messaggi[0].Text.toStdString());
     const std::string argomenti = LeggiFileEstivo(dir + "/argomenti.txt");
     const size_t a = argomenti.find('\n');
@@ -545,7 +548,9 @@ TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
 
 TEST_F(ConsegnaEstiva, HeaderOnlyStoresNothingAndSaysNothing)
 {
+    doc->SetModified(false);
     Consegna(Risponde("***********\r\nLuglio\r\n\r\n"));
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(messaggi.empty());
     EXPECT_TRUE(Potenza(locale).IsNullOrEmpty());
     EXPECT_TRUE(TemporaneiVuoti());

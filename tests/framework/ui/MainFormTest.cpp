@@ -76,6 +76,22 @@ private slots:
         QCOMPARE(WindowNames(), QStringList {"a"});
     }
 
+    // The single-document mode says what "Apri" does with the open window:
+    // it drops none of the documents named at start.
+    void eachDocumentNamedAtStartOpensInAWindowOfItsOwn()
+    {
+        Documents program;
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetMultiDocumento(false);
+        }
+        const std::string c = program.Doc("c.kvdoc3");
+        fs::copy_file(program.a, c);
+        program.Start({QString::fromStdString(program.a), QString::fromStdString(program.b), QString::fromStdString(c)});
+        QCOMPARE(WindowNames(), (QStringList {"a", "b", "c"}));
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
     void withAutoOpenOffNothingIsReopened()
     {
         Documents program;

@@ -98,6 +98,16 @@ private slots:
         QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(UnsavedDocsTexts::NothingToRecover)});
     }
 
+    // The recovered document is modified and the register holds its own
+    // working copy only.
+    static void ExpectOnlyItsOwnCopy(UnsavedDocsProgram &program)
+    {
+        TDocumentBase *document = DocumentFormByIndex(0)->Document();
+        QVERIFY(document && document->IsModified());
+        QCOMPARE(program.Keys(),
+                 QStringList {QString::fromStdString(pfs::path(document->WorkFileName()).filename().string())});
+    }
+
     void theBackstageRecoversTheChosenCopyAndOpensIt()
     {
         UnsavedDocsProgram program;
@@ -110,7 +120,8 @@ private slots:
         program.Settle();
         QVERIFY(pfs::exists(program.Doc("ripreso.kvdoc3")));
         QVERIFY(!pfs::exists(copy));
-        QVERIFY(program.Keys().isEmpty());
+        // Not saved by its user yet: its own copy is what a crash would leave.
+        ExpectOnlyItsOwnCopy(program);
         QCOMPARE(DocumentFormByIndex(0)->DocumentName(), QString("ripreso"));
         QVERIFY(!window->BackstageView->IsShown());
     }
@@ -133,7 +144,7 @@ private slots:
         window->btnRecoverDocuments->click();
         program.Settle();
         QVERIFY(pfs::exists(program.Doc("nuovo.kvdoc3")));
-        QVERIFY(program.Keys().isEmpty());
+        ExpectOnlyItsOwnCopy(program);
         QCOMPARE(DocumentFormByIndex(0)->DocumentName(), QString("nuovo"));
     }
 };

@@ -34,6 +34,26 @@ TEST_F(MemoryDb, BindsParametersAndTypesValuesByColumn)
     EXPECT_TRUE(db.TableExists("t"));
 }
 
+// The count is of the statement just run: one that changes no row answers 0,
+// not what the previous INSERT, UPDATE or DELETE changed.
+TEST_F(MemoryDb, ExecuteCountsOnlyTheRowsTheStatementChanged)
+{
+    db.ExecuteNative("INSERT INTO T (Nome) VALUES ('a'), ('b'), ('c')");
+    const struct {
+        const char *Sql;
+        int64_t Rows;
+    } casi[] = {
+        {"UPDATE T SET Valore = 1", 3},
+        {"CREATE TABLE U (ID INTEGER)", 0},
+        {"UPDATE T SET Valore = 2 WHERE Nome = 'a'", 1},
+        {"SELECT * FROM T", 0},
+        {"UPDATE T SET Valore = 3 WHERE Nome = 'z'", 0},
+        {"DROP TABLE U", 0},
+        {"DELETE FROM T", 3},
+    };
+    for (const auto &c : casi) EXPECT_EQ(db.Execute(c.Sql), c.Rows) << c.Sql;
+}
+
 TEST_F(MemoryDb, ConstraintFailuresCarryJetNumbers)
 {
     db.Execute("INSERT INTO T (Nome) VALUES (?)", {"a"});

@@ -146,6 +146,35 @@ TEST(GenUtils, StripNumberSuffix)
     }
 }
 
+// The files the program makes on its way to another, in the form of today
+// and in those earlier versions left in documents; nothing a user names.
+TEST(GenUtils, TransientFileNames)
+{
+    struct Case {
+        const char *name;
+        bool transient;
+    } cases[] = {
+        {".kelvo-0123456789ab.tmp", true},
+        {".kelvo-set.journal", true},
+        {"calcolo.xml.tmp", true},
+        {"calcoloRefAPE.xml.tmp", true},
+        {".calcolo.xml.tmp.21103.0.tmp", true},
+        {".calcoloNZEB.xml.21103.12.tmp", true},
+        {"calcolo.xml", false},
+        {"relazione.tmp", false},
+        {"foto.png", false},
+        {".nascosto.tmp", false},
+        {".a.b.1.tmp", false},
+        {"..1.2.tmp", false},
+        {"calcolo.1.2.tmp", false},
+        {"", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(IsTransientFileName(c.name), c.transient) << c.name;
+    const std::string made = SiblingTempName("/cartella/calcolo.xml");
+    EXPECT_EQ(made.substr(0, 10), "/cartella/");
+    EXPECT_TRUE(IsSiblingTempName(made.substr(10)) && IsTransientFileName(made.substr(10))) << made;
+}
+
 TEST(GenUtils, EscapeLikeText)
 {
     EXPECT_EQ(EscapeLikeText("50%"), "50[%]");

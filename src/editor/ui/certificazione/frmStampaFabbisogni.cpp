@@ -8,6 +8,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -118,8 +119,7 @@ void TStampaFabbisogniForm::btnPDFClick()
     // Written beside the chosen name, then put in its place: a failed print
     // never leaves half a file where the old one was.
     const std::filesystem::path destinazione = file.toStdString();
-    std::filesystem::path provvisorio = destinazione;
-    provvisorio += ".tmp";
+    const std::filesystem::path provvisorio = SiblingTempName(destinazione.string());
     std::error_code errore;
     try {
         QPrinter printer(QPrinter::HighResolution);
