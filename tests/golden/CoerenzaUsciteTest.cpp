@@ -47,6 +47,8 @@ struct Lettura {
     // The figure this reading is divided by (a yearly quantity in kWh read as kWh/m² a year).
     const char *Per = nullptr;
     Tipo Genere = Tipo::Numero;
+    // The output prints no row for the figure when it is nothing: absent reads as 0.
+    bool AssenteZero = false;
 };
 
 constexpr Formato S = Formato::Stampa, X = Formato::Xml, M = Formato::Motore;
@@ -64,22 +66,22 @@ constexpr const char *kArea = "Superficie utile riscaldata (m²)";
 
 const std::vector<Lettura> kLetture = {
     // The building's size.
-    {kArea, kApe, S, R"(Superficie utile riscaldata \(m²\): ([\d.,]+))"},
+    {kArea, kApe, S, R"(Superficie utile riscaldata \(m²\): (\d[\d.]*(?:,\d+)?))"},
     {kArea, kStandard, X, "//datiIdentificativi/superficieUtileRiscaldata"},
     {kArea, kCompleto, X, "//ape2015/datiGenerali/datiIdentificativi/superficieUtileRiscaldata"},
     {kArea, kMotore, M, ENGINE("SuperficieUtile")},
-    {"Volume lordo riscaldato (m³)", kApe, S, R"(Volume lordo riscaldato \(m³\): ([\d.,]+))"},
+    {"Volume lordo riscaldato (m³)", kApe, S, R"(Volume lordo riscaldato \(m³\): (\d[\d.]*(?:,\d+)?))"},
     {"Volume lordo riscaldato (m³)", kStandard, X, "//datiFabbricato/volumeRiscaldato"},
     {"Volume lordo riscaldato (m³)", kMotore, M, ENGINE("VolumeLordo")},
-    {"Superficie disperdente (m²)", kApe, S, R"(S - Superficie disperdente \(m²\) +([\d.,]+))"},
+    {"Superficie disperdente (m²)", kApe, S, R"(S - Superficie disperdente \(m²\) +(\d[\d.]*(?:,\d+)?))"},
     {"Superficie disperdente (m²)", kStandard, X, "//datiFabbricato/superficieDisperdente"},
     {"Superficie disperdente (m²)", kMotore, M, ENGINE("SuperficieDisperdente")},
-    {"S/V (1/m)", kApe, S, R"(Rapporto S/V +([\d.,]+))"},
+    {"S/V (1/m)", kApe, S, R"(Rapporto S/V +(\d[\d.]*(?:,\d+)?))"},
     {"S/V (1/m)", kStandard, X, "//datiFabbricato/rapportoSV"},
     {"S/V (1/m)", kCompleto, X, REALE "/risultatiGenerali/rapportoSV"},
-    {"Numero di unità immobiliari", kApe, S, R"(Numero di appartamenti: (\d+))"},
-    {"Numero di unità immobiliari", kStandard, X, "//datiGenerali/numeroUnitaImmobiliari"},
-    {"Numero di unità immobiliari", kL10, S, R"(Numero delle unità abitative +(\d+))"},
+    {"Numero di unità immobiliari", kApe, S, R"(Numero di appartamenti: (\d+))", 0},
+    {"Numero di unità immobiliari", kStandard, X, "//datiGenerali/numeroUnitaImmobiliari", 0},
+    {"Numero di unità immobiliari", kL10, S, R"(Numero delle unità abitative +(\d+))", 0},
 
     // The class and the global indices.
     {"Classe energetica", kApe, S, R"(Classe energetica: (A[1-4]|[B-G])\b)", -1, nullptr, Tipo::Testo},
@@ -87,20 +89,20 @@ const std::vector<Lettura> kLetture = {
     {"Classe energetica", kStandard, X, "//prestazioneEnergeticaGlobale/classificazione/classeEnergetica", -1, nullptr,
      Tipo::Testo},
     {"Classe energetica", kCompleto, X, REALE "/indiciPrestazione/classe", -1, nullptr, Tipo::Testo},
-    {"EPgl,nren (kWh/m² anno)", kApe, S, R"(EPgl,nren \(kWh/m² anno\): ([\d.,]+))"},
-    {"EPgl,nren (kWh/m² anno)", kTarga, S, R"(EPgl,nren: ([\d.,]+) kWh/m² anno)"},
+    {"EPgl,nren (kWh/m² anno)", kApe, S, R"(EPgl,nren \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
+    {"EPgl,nren (kWh/m² anno)", kTarga, S, R"(EPgl,nren: (\d[\d.]*(?:,\d+)?) kWh/m² anno)"},
     {"EPgl,nren (kWh/m² anno)", kStandard, X, "//prestazioneEnergeticaGlobale/classificazione/epglnren"},
     {"EPgl,nren (kWh/m² anno)", kStandard, X, "//prestazioneImpianti/epglnren"},
     {"EPgl,nren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPnr/EPgl"},
     {"EPgl,nren (kWh/m² anno)", kCompleto, X, "//ape2015/prestazioneImpianti/epglnren"},
     {"EPgl,nren (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria non rinnovabile \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
-    {"EPgl,ren (kWh/m² anno)", kApe, S, R"(EPgl,ren \(kWh/m² anno\): ([\d.,]+))"},
+    {"EPgl,ren (kWh/m² anno)", kApe, S, R"(EPgl,ren \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
     {"EPgl,ren (kWh/m² anno)", kStandard, X, "//prestazioneImpianti/epglren"},
     {"EPgl,ren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPr/EPgl"},
     {"EPgl,ren (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria rinnovabile \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
-    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(EPgl,tot \(prestazione energetica globale\) +([\d.,]+) kWh/m²)"},
+    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(EPgl,tot \(prestazione energetica globale\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
     {"EPgl,tot (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EP/EPgl"},
     {"EPgl,tot (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria totale \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
@@ -108,47 +110,45 @@ const std::vector<Lettura> kLetture = {
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//riferimenti/classificazioneNuovi/epglnren"},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//datiExtra/epglnrRif"},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kL10, S,
-     R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +([\d.,]+) kWh/m²)"},
+     R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EP/EPnr/EPgl"},
 
     // The building's needs and its envelope.
-    {"EPH,nd (kWh/m² anno)", kApe, S, R"(EPH,nd \(kWh/m² anno\) +([\d.,]+))"},
+    {"EPH,nd (kWh/m² anno)", kApe, S, R"(EPH,nd \(kWh/m² anno\) +(\d[\d.]*(?:,\d+)?))"},
     {"EPH,nd (kWh/m² anno)", kStandard, X, "//datiFabbricato/ephnd"},
     {"EPH,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPhnd"},
     {"EPH,nd (kWh/m² anno)", kCompleto, X, MESI("riscaldamento/involucro", "QHnd"), 0.06, kArea},
-    {"EPH,nd (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +([\d.,]+) kWh/m²)"},
+    {"EPH,nd (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
     {"EPH,nd limite (kWh/m² anno)", kStandard, X, "//datiExtra/ephndLim"},
-    {"EPH,nd limite (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +([\d.,]+) kWh/m²)"},
+    {"EPH,nd limite (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
     {"EPH,nd limite (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EPhnd"},
-    {"EPC,nd (kWh/m² anno)", kApe, S, R"(EPC,nd \(kWh/m² anno\): ([\d.,]+))"},
+    {"EPC,nd (kWh/m² anno)", kApe, S, R"(EPC,nd \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
     {"EPC,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPcnd"},
     {"EPC,nd (kWh/m² anno)", kCompleto, X, MESI("raffrescamento/involucro", "QCnd"), 0.06, kArea},
-    {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +([\d.,]+) kWh/m²)"},
-    {"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +([\d.,]+))", -1, kArea},
-    {"H'T (W/m²K)", kL10, S, R"(H'T: ([\d.,]+) \(limite)"},
+    {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+    {"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +(\d[\d.]*(?:,\d+)?))", -1, kArea},
+    // H'T is a figure of the checks, which the saved engine file does not hold.
+    {"H'T (W/m²K)", kL10, S, R"(H'T: (\d[\d.]*(?:,\d+)?) \(limite)"},
     {"H'T (W/m²K)", kCompleto, X, REALE "/indiciPrestazione/HT"},
-    {"H'T (W/m²K)", kMotore, M, ENGINE("HT")},
-    {"H'T limite (W/m²K)", kL10, S, R"(H'T: [\d.,]+ \(limite ([\d.,]+)\))"},
-    {"H'T limite (W/m²K)", kMotore, M, ENGINE("HTlim")},
-    {"Asol,est/Asup,utile", kApe, S, R"(Asol,est/Asup utile +([\d.,]+))"},
+    {"Asol,est/Asup,utile", kApe, S, R"(Asol,est/Asup utile +(\d[\d.]*(?:,\d+)?))"},
     {"Asol,est/Asup,utile", kStandard, X, "//datiFabbricato/rapportoAsolAsupUtile"},
-    {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: ([\d.,]+))"},
+    {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: (\d[\d.]*(?:,\d+)?))"},
     {"Asol,est/Asup,utile", kCompleto, X, REALE "/indiciPrestazione/Asol", 0.005, kArea},
     {"Asol,est/Asup,utile", kMotore, M, ENGINE("fAsolest")},
-    {"YIE (W/m²K)", kApe, S, R"(YIE \(W/m²K\) +([\d.,]+))"},
+    {"YIE (W/m²K)", kApe, S, R"(YIE \(W/m²K\) +(\d[\d.]*(?:,\d+)?))"},
     {"YIE (W/m²K)", kStandard, X, "//datiFabbricato/yie"},
     {"YIE (W/m²K)", kMotore, M, ENGINE("YIE")},
 
     // The services.
-    {"EPH,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*riscaldamento ([\d.,]+))"},
-    {"EPH,nren (kWh/m² anno)", kApe, S, R"(\n Climatizzazione invernale +[\d,]+ +[\d.,]+ +([\d.,]+)\n)"},
+    {"EPH,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*riscaldamento (\d[\d.]*(?:,\d+)?))"},
+    {"EPH,nren (kWh/m² anno)", kApe, S, R"(\n Climatizzazione invernale +[\d,]+ +[\d.,]+ +(\d[\d.]*(?:,\d+)?)\n)"},
     {"EPH,nren (kWh/m² anno)", kStandard, X, "//datiImpianti/climatizzazioneInvernale/prestazione/epnren"},
     {"EPH,nren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPnr/EPh"},
-    {"EPW,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*acqua calda sanitaria ([\d.,]+))"},
-    {"EPW,nren (kWh/m² anno)", kApe, S, R"(\n Acqua calda sanitaria +[\d,]+ +[\d.,]+ +([\d.,]+)\n)"},
+    {"EPW,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*acqua calda sanitaria (\d[\d.]*(?:,\d+)?))"},
+    {"EPW,nren (kWh/m² anno)", kApe, S, R"(\n Acqua calda sanitaria +[\d,]+ +[\d.,]+ +(\d[\d.]*(?:,\d+)?)\n)"},
     {"EPW,nren (kWh/m² anno)", kStandard, X, "//datiImpianti/produzioneACS/prestazione/epnren"},
     {"EPW,nren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPnr/EPw"},
-    {"EPH,ren (kWh/m² anno)", kApe, S, R"(\n Climatizzazione invernale +[\d,]+ +([\d.,]+) +[\d.,]+\n)"},
+    {"EPH,ren (kWh/m² anno)", kApe, S, R"(\n Climatizzazione invernale +[\d,]+ +(\d[\d.]*(?:,\d+)?) +[\d.,]+\n)"},
     {"EPH,ren (kWh/m² anno)", kStandard, X, "//datiImpianti/climatizzazioneInvernale/prestazione/epren"},
     {"EPH,ren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPr/EPh"},
     {"ηH", kApe, S, R"(\n Climatizzazione invernale +([\d,]+) +[\d.,]+ +[\d.,]+\n)"},
@@ -161,19 +161,19 @@ const std::vector<Lettura> kLetture = {
     {"ηW", kL10, S, R"(ηW \(rendimento medio stagionale dell'acqua calda\) +([\d,]+))"},
 
     // The carriers, the electricity and the emissions.
-    {"Gas naturale (Nm³ anno)", kApe, S, R"(\n Gas naturale +X +([\d.,]+) +Nm³)"},
+    {"Gas naturale (Nm³ anno)", kApe, S, R"(\n Gas naturale +X +(\d[\d.]*(?:,\d+)?) +Nm³)"},
     {"Gas naturale (Nm³ anno)", kStandard, X, "//prestazioneImpianti/gasNaturale/consumoAnnuo"},
     {"Gas naturale (Nm³ anno)", kCompleto, X, "//ape2015/prestazioneImpianti/gasNaturale/consumoAnnuo"},
-    {"Energia esportata (kWh anno)", kApe, S, R"(Energia esportata \(kWh/anno\): ([\d.,]+))"},
+    {"Energia esportata (kWh anno)", kApe, S, R"(Energia esportata \(kWh/anno\): (\d[\d.]*(?:,\d+)?))"},
     {"Energia esportata (kWh anno)", kStandard, X, "//datiEnergetici/energiaEsportata"},
     {"Energia esportata (kWh anno)", kCompleto, X, REALE "/energiaElettrica/Qelexp"},
     {"Energia esportata (kWh anno)", kL10, S, R"(Energia esportata Qexp +([\d.]+) kWh)"},
     {"Energia elettrica prodotta in situ (kWh anno)", kL10, S, R"(Energia elettrica prodotta in situ[^\n]*? +([\d.]+) kWh)"},
     {"Energia elettrica prodotta in situ (kWh anno)", kDettaglio, S,
-     R"(\n Energia elettrica prodotta(?: +[\d.]+){12} +([\d.]+)\n)"},
+     R"(\n Energia elettrica prodotta(?: +[\d.]+){12} +([\d.]+)\n)", -1, nullptr, Tipo::Numero, true},
     {"Energia elettrica prodotta in situ (kWh anno)", kApe, S,
-     R"(produzione da fonti\s+rinnovabili \(elettrica / termica, kWh\): ([\d.,]+) /)"},
-    {"Emissioni di CO2 (kg/m² anno)", kApe, S, R"(Emissioni di CO2 \(kg/m² anno\): ([\d.,]+))"},
+     R"(produzione da fonti\s+rinnovabili \(elettrica / termica, kWh\): (\d[\d.]*(?:,\d+)?) /)"},
+    {"Emissioni di CO2 (kg/m² anno)", kApe, S, R"(Emissioni di CO2 \(kg/m² anno\): (\d[\d.]*(?:,\d+)?))"},
     {"Emissioni di CO2 (kg/m² anno)", kStandard, X, "//prestazioneImpianti/emissioniCO2"},
     {"Emissioni di CO2 (kg/m² anno)", kCompleto, X, "sum(" REALE "/emissioniCO2/*)", 0.02},
     {"Emissioni di CO2 degli edifici di riferimento (kg/m² anno)", kCompleto, X,
@@ -182,8 +182,8 @@ const std::vector<Lettura> kLetture = {
      "sum(//edificioRiferimentoRM/emissioniCO2/*)", 0.02},
 
     // The project: its storeys, its permit, its parcel, the certifier's declaration.
-    {"Piani dell'edificio", kCompleto, X, "//datiCalcolo/datiGenerali/nPianiComplessivi"},
-    {"Piani dell'edificio", kEstivo, M, R"(\nIALLOGGIO\n[^\n]*\n(\d+)\n)"},
+    {"Piani dell'edificio", kCompleto, X, "//datiCalcolo/datiGenerali/nPianiComplessivi", 0},
+    {"Piani dell'edificio", kEstivo, M, R"(\nIALLOGGIO\n +2 [^\n]*\n +3 (\d+)\n)", 0},
     {"Data del titolo abilitativo", kCompleto, X, "//datiCalcolo/datiGenerali/dataTitoloAbilitativo", -1, nullptr,
      Tipo::Data},
     {"Data del titolo abilitativo", kL10, S,
@@ -309,11 +309,17 @@ public:
             else
                 v.Testo = m.str(1);
         }
-        if (!v.Errore.empty() || l.Genere != Tipo::Numero) {
+        if (l.Genere != Tipo::Numero) {
+            // A text left out reads as printed blank: it must be blank wherever it is printed.
+            if (v.Errore == "not found") v.Errore.clear();
             if (l.Genere == Tipo::Data) v.Testo = Data(v.Testo);
-            if (l.Genere != Tipo::Numero && v.Errore.empty() && v.Testo.empty()) v.Errore = "empty";
             return v;
         }
+        if (v.Errore == "not found" && l.AssenteZero) {
+            v.Errore.clear();
+            v.Testo = "0";
+        }
+        if (!v.Errore.empty()) return v;
         const std::optional<double> n = Numero(v.Testo, l.Come);
         if (!n) {
             v.Errore = "\"" + v.Testo + "\" is not a number";
@@ -358,12 +364,12 @@ std::vector<fs::path> Progetti()
 // quantities brought to the figure's unit, then each pair compared. Answers
 // what a reviewer needs when they disagree, or when an output the project
 // has lacks the figure; counts the comparisons made.
-std::string Confronta(const fs::path &cartella, int &confronti)
+std::string Confronta(const std::vector<Lettura> &letture, const fs::path &cartella, int &confronti)
 {
     Uscite uscite(cartella);
     std::map<std::string, std::vector<Letto>> figure;
     std::vector<std::string> ordine;
-    for (const Lettura &l : kLetture) {
+    for (const Lettura &l : letture) {
         if (!uscite.Esiste(l.Uscita)) continue;
         if (!figure.count(l.Figura)) ordine.push_back(l.Figura);
         figure[l.Figura].push_back({&l, uscite.Leggi(l)});
@@ -417,10 +423,11 @@ TEST(CoerenzaUscite, everyFigurePrintedInMoreThanOneOutputOfAKeptProjectAgrees)
     std::string errori;
     for (const fs::path &p : progetti) {
         int confronti = 0;
-        errori += Confronta(p, confronti);
+        errori += Confronta(kLetture, p, confronti);
         // A building's outputs that share no figure would hold nothing: their rows no longer read them.
-        if (fs::exists(p / kApe) || fs::exists(p / kL10))
+        if (fs::exists(p / kApe) || fs::exists(p / kL10)) {
             EXPECT_GE(confronti, 40) << p.filename().string() << ": only " << confronti << " comparisons";
+        }
     }
     EXPECT_TRUE(errori.empty()) << errori;
 }
@@ -440,17 +447,37 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     const fs::path cartella = fs::temp_directory_path() / ("coerenza-" + std::to_string(::getpid()));
     fs::create_directories(cartella);
     auto scrivi = [&](const char *nome, const std::string &testo) { std::ofstream(cartella / nome) << testo; };
-    scrivi(kApe, " EPgl,nren (kWh/m² anno): 137,19\nEmissioni di CO2 (kg/m² anno): 25,73\n");
+    scrivi(kApe, " EPgl,nren (kWh/m² anno): 137,19\nEmissioni di CO2 (kg/m² anno): 25,73\n"
+                 "Superficie utile riscaldata (m²): 120,00\n Subalterni:\n");
     scrivi(kStandard, "<ape2015 xmlns=\"urn:x\"><prestazioneImpianti><epglnren>137.19</epglnren>"
-                      "<emissioniCO2>2650.19</emissioniCO2></prestazioneImpianti></ape2015>");
+                      "<emissioniCO2>3087.09</emissioniCO2></prestazioneImpianti></ape2015>");
+    scrivi(kDettaglio, "Energia primaria non rinnovabile [kWh]\n Totale" + std::string(12 * 4, ' ') +
+                           "  16.462\n");
+    const std::vector<Lettura> letture = {
+        {kArea, kApe, S, R"(Superficie utile riscaldata \(m²\): (\d[\d.]*(?:,\d+)?))"},
+        {"EPgl,nren", kApe, S, R"(EPgl,nren \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
+        {"EPgl,nren", kStandard, X, "//prestazioneImpianti/epglnren"},
+        {"EPgl,nren", kDettaglio, S, R"(\n Totale +([\d.]+)\n)", 0.5, kArea},
+        {"CO2", kApe, S, R"(Emissioni di CO2 \(kg/m² anno\): (\d[\d.]*(?:,\d+)?))"},
+        {"CO2", kStandard, X, "//prestazioneImpianti/emissioniCO2"},
+        {"EPH,nd", kStandard, X, "//datiFabbricato/ephnd"},
+        {"Subalterno", kApe, S, R"(\n Subalterni: *(\S+))", -1, nullptr, Tipo::Testo},
+        {"Subalterno", kStandard, X, "//subalterni/da", -1, nullptr, Tipo::Testo},
+        {"Ignota", "mancante.txt", S, "(x)"},
+    };
     int confronti = 0;
-    const std::string errori = Confronta(cartella, confronti);
+    const std::string errori = Confronta(letture, cartella, confronti);
     fs::remove_all(cartella);
+    // 16.462 kWh over 120 m² is 137,18 kWh/m², within the rounding of both prints.
     EXPECT_EQ(errori.find("EPgl,nren"), std::string::npos) << errori;
-    EXPECT_NE(errori.find("Emissioni di CO2 (kg/m² anno) is not the same"), std::string::npos) << errori;
-    EXPECT_NE(errori.find("\"2650.19\""), std::string::npos) << errori;
-    // The rows of the standard XML this small file lacks are named, not passed over.
+    EXPECT_NE(errori.find("CO2 is not the same"), std::string::npos) << errori;
+    EXPECT_NE(errori.find("\"3087.09\""), std::string::npos) << errori;
+    // A number missing from an output is named, never passed over; a text left blank
+    // everywhere agrees, an output the project lacks is not read.
     EXPECT_NE(errori.find("//datiFabbricato/ephnd]: not found"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Subalterno"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Ignota"), std::string::npos) << errori;
+    EXPECT_EQ(confronti, 5);
 }
 
 } // namespace
