@@ -35,7 +35,8 @@ enum class Formato {
     Xml,     // an XML export: XPath 1.0 over it, its namespaces set aside
     Motore,  // the engine's results as the golden dump lists them: C numbers, read by a regular expression
 };
-enum class Tipo { Numero, Testo, Data };
+// NonNullo: a number that cannot be 0 while the figure of the first reading is not.
+enum class Tipo { Numero, Testo, Data, NonNullo };
 
 struct Lettura {
     const char *Figura;
@@ -176,10 +177,15 @@ const std::vector<Lettura> kLetture = {
     {"Emissioni di CO2 (kg/m² anno)", kApe, S, R"(Emissioni di CO2 \(kg/m² anno\): (\d[\d.]*(?:,\d+)?))"},
     {"Emissioni di CO2 (kg/m² anno)", kStandard, X, "//prestazioneImpianti/emissioniCO2"},
     {"Emissioni di CO2 (kg/m² anno)", kCompleto, X, "sum(" REALE "/emissioniCO2/*)", 0.02},
-    {"Emissioni di CO2 degli edifici di riferimento (kg/m² anno)", kCompleto, X,
-     "sum(//edificioRiferimentoCL/emissioniCO2/*)", 0.02},
-    {"Emissioni di CO2 degli edifici di riferimento (kg/m² anno)", kCompleto, X,
-     "sum(//edificioRiferimentoRM/emissioniCO2/*)", 0.02},
+    // A reference building that takes in energy emits CO2.
+    {"CO2 dell'edificio di riferimento per la classificazione", kCompleto, X, "//edificioRiferimentoCL/EP/EP/EPgl", -1,
+     nullptr, Tipo::NonNullo},
+    {"CO2 dell'edificio di riferimento per la classificazione", kCompleto, X,
+     "sum(//edificioRiferimentoCL/emissioniCO2/*)", 0, nullptr, Tipo::NonNullo},
+    {"CO2 dell'edificio di riferimento per i requisiti minimi", kCompleto, X, "//edificioRiferimentoRM/EP/EP/EPgl", -1,
+     nullptr, Tipo::NonNullo},
+    {"CO2 dell'edificio di riferimento per i requisiti minimi", kCompleto, X,
+     "sum(//edificioRiferimentoRM/emissioniCO2/*)", 0, nullptr, Tipo::NonNullo},
 
     // The project: its storeys, its permit, its parcel, the certifier's declaration.
     {"Piani dell'edificio", kCompleto, X, "//datiCalcolo/datiGenerali/nPianiComplessivi", 0},
@@ -187,7 +193,7 @@ const std::vector<Lettura> kLetture = {
     {"Data del titolo abilitativo", kCompleto, X, "//datiCalcolo/datiGenerali/dataTitoloAbilitativo", -1, nullptr,
      Tipo::Data},
     {"Data del titolo abilitativo", kL10, S,
-     R"(Titolo abilitativo \(codice\), numero e data +[^\n]*?(\d\d/\d\d/\d{4})\n)", -1, nullptr, Tipo::Data},
+     R"(Titolo abilitativo \(codice\), numero e data(?:[^\n]* del)?\s+(\d\d/\d\d/\d{4}))", -1, nullptr, Tipo::Data},
     {"Foglio", kApe, S, R"(Foglio: (\S+))", -1, nullptr, Tipo::Testo},
     {"Foglio", kStandard, X, "//datiCatastali/foglio", -1, nullptr, Tipo::Testo},
     {"Foglio", kCompleto, X, "//ape2015//datiCatastali/foglio", -1, nullptr, Tipo::Testo},
@@ -309,7 +315,7 @@ public:
             else
                 v.Testo = m.str(1);
         }
-        if (l.Genere != Tipo::Numero) {
+        if (l.Genere == Tipo::Testo || l.Genere == Tipo::Data) {
             // A text left out reads as printed blank: it must be blank wherever it is printed.
             if (v.Errore == "not found") v.Errore.clear();
             if (l.Genere == Tipo::Data) v.Testo = Data(v.Testo);
@@ -346,7 +352,7 @@ std::string Descrivi(const Letto &l)
     std::string s = std::string("  ") + l.Riga->Uscita + " [" + l.Riga->Dove + "]: ";
     if (!l.V.Errore.empty()) return s + l.V.Errore + "\n";
     char b[96] = "";
-    if (l.Riga->Genere == Tipo::Numero) std::snprintf(b, sizeof b, " = %.6g ± %.3g", l.V.Numero, l.V.Tolleranza);
+    if (l.Riga->Genere == Tipo::Numero || l.Riga->Genere == Tipo::NonNullo) std::snprintf(b, sizeof b, " = %.6g ± %.3g", l.V.Numero, l.V.Tolleranza);
     return s + "\"" + l.V.Testo + "\"" + b + "\n";
 }
 
@@ -402,7 +408,9 @@ std::string Confronta(const std::vector<Lettura> &letture, const fs::path &carte
             for (size_t j = i + 1; bene && j < letti.size(); ++j) {
                 const Valore &a = letti[i].V, &b = letti[j].V;
                 ++confronti;
-                if (letti[i].Riga->Genere == Tipo::Numero)
+                if (letti[i].Riga->Genere == Tipo::NonNullo)
+                    bene = i > 0 || std::fabs(a.Numero) <= a.Tolleranza || b.Numero != 0;
+                else if (letti[i].Riga->Genere == Tipo::Numero)
                     bene = std::fabs(a.Numero - b.Numero) <= a.Tolleranza + b.Tolleranza + 1e-9 * std::fabs(a.Numero);
                 else
                     bene = a.Testo == b.Testo;
@@ -450,7 +458,7 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     scrivi(kApe, " EPgl,nren (kWh/m² anno): 137,19\nEmissioni di CO2 (kg/m² anno): 25,73\n"
                  "Superficie utile riscaldata (m²): 120,00\n Subalterni:\n");
     scrivi(kStandard, "<ape2015 xmlns=\"urn:x\"><prestazioneImpianti><epglnren>137.19</epglnren>"
-                      "<emissioniCO2>3087.09</emissioniCO2></prestazioneImpianti></ape2015>");
+                      "<emissioniCO2>3087.09</emissioniCO2><zero>0</zero></prestazioneImpianti></ape2015>");
     scrivi(kDettaglio, "Energia primaria non rinnovabile [kWh]\n Totale" + std::string(12 * 4, ' ') +
                            "  16.462\n");
     const std::vector<Lettura> letture = {
@@ -464,6 +472,8 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
         {"Subalterno", kApe, S, R"(\n Subalterni: *(\S+))", -1, nullptr, Tipo::Testo},
         {"Subalterno", kStandard, X, "//subalterni/da", -1, nullptr, Tipo::Testo},
         {"Ignota", "mancante.txt", S, "(x)"},
+        {"Emessa", kStandard, X, "//prestazioneImpianti/epglnren", -1, nullptr, Tipo::NonNullo},
+        {"Emessa", kStandard, X, "//prestazioneImpianti/zero", 0, nullptr, Tipo::NonNullo},
     };
     int confronti = 0;
     const std::string errori = Confronta(letture, cartella, confronti);
@@ -477,7 +487,9 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     EXPECT_NE(errori.find("//datiFabbricato/ephnd]: not found"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("Subalterno"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("Ignota"), std::string::npos) << errori;
-    EXPECT_EQ(confronti, 5);
+    // An export left at 0 where its engine figure is not.
+    EXPECT_NE(errori.find("Emessa is not the same"), std::string::npos) << errori;
+    EXPECT_EQ(confronti, 6);
 }
 
 } // namespace
