@@ -474,10 +474,6 @@ void TStampaAttestatoPrestazione::FillEarlierPlants()
     }
     EkRTF1.SetVariable("AIFR", Variant(field("AnnoInstallazioneFR")));
     EkRTF1.SetVariable("TIPO_IMP_FR", Variant(field("TipologiaFR")));
-    char epfr[64];
-    std::snprintf(epfr, sizeof epfr, "%.0f / %.0f", Annual(Certificazione->GetQprenele()),
-                  Annual(Certificazione->GetQprenter()));
-    EkRTF1.SetVariable("EPFR", Variant(std::string(epfr)));
 }
 
 void TStampaAttestatoPrestazione::FillArchiveVariables()
@@ -650,6 +646,13 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("EPILL", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("FRILL", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("EPILIM", f1(GetEPiLimite()));
+    // The renewable production on site, electric and thermal, as both models print it.
+    {
+        char epfr[64];
+        std::snprintf(epfr, sizeof epfr, "%.0f / %.0f", Annual(Certificazione->GetQprenele()),
+                      Annual(Certificazione->GetQprenter()));
+        EkRTF1.SetVariable("EPFR", Variant(std::string(epfr)));
+    }
     EkRTF1.SetVariable("EPEINV", f1(EPCoolingNeed));
     EkRTF1.SetVariable("EPIINV", f1(EPHeatingNeed));
     {
