@@ -558,10 +558,15 @@ void TStampaAttestatoPrestazione::FillVariables()
 
     EkRTF1.SetVariable("Coordinate", Variant(FormatCoordinates(number("CoordinateGISX"), number("CoordinateGISY"))));
 
-    // Cadastral data of the standard XML.
-    if (model2015 && XMLAPE2015)
-        for (const auto &[name, value] : CadastralVariables(XMLAPE2015->EnsureRoot()))
-            EkRTF1.SetVariable(name, Variant(value));
+    // Cadastral data of the standard XML: its parcels and units are also the
+    // cadastral reference the print gives, as the file sends them.
+    if (model2015 && XMLAPE2015) {
+        const IXMLNodePtr root = XMLAPE2015->EnsureRoot();
+        for (const auto &[name, value] : CadastralVariables(root)) EkRTF1.SetVariable(name, Variant(value));
+        EkRTF1.SetVariable("RiferimentiCatastali",
+                           Variant(CadastralReferenceText(root, generale("Comune"), generale("Provincia"),
+                                                          field("Piano"), field("Interno"))));
+    }
 
     // Class and improvements.
     if (model2015) {
