@@ -50,6 +50,9 @@ struct Lettura {
     Tipo Genere = Tipo::Numero;
     // The output prints no row for the figure when it is nothing: absent reads as 0.
     bool AssenteZero = false;
+    // The output prints the figure only where its check applies (the Legge 10's
+    // checks of new buildings and major renovations): absent, it is not read.
+    bool Facoltativa = false;
 };
 
 constexpr Formato S = Formato::Stampa, X = Formato::Xml, M = Formato::Motore;
@@ -103,15 +106,17 @@ const std::vector<Lettura> kLetture = {
     {"EPgl,ren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPr/EPgl"},
     {"EPgl,ren (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria rinnovabile \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
-    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(EPgl,tot \(prestazione energetica globale\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(EPgl,tot \(prestazione energetica globale\) +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"EPgl,tot (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EP/EPgl"},
     {"EPgl,tot (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria totale \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
-    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(Energia primaria totale Qgl,tot +([\d.]+) kWh)", 0.5, kArea},
+    {"EPgl,tot (kWh/m² anno)", kL10, S, R"(Energia primaria totale Qgl,tot +([\d.]+) kWh)", 0.5, kArea, Tipo::Numero, false, true},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//riferimenti/classificazioneNuovi/epglnren"},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//datiExtra/epglnrRif"},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kL10, S,
-     R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+     R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EP/EPnr/EPgl"},
 
     // The building's needs and its envelope.
@@ -119,21 +124,26 @@ const std::vector<Lettura> kLetture = {
     {"EPH,nd (kWh/m² anno)", kStandard, X, "//datiFabbricato/ephnd"},
     {"EPH,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPhnd"},
     {"EPH,nd (kWh/m² anno)", kCompleto, X, MESI("riscaldamento/involucro", "QHnd"), 0.06, kArea},
-    {"EPH,nd (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+    {"EPH,nd (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"EPH,nd limite (kWh/m² anno)", kStandard, X, "//datiExtra/ephndLim"},
-    {"EPH,nd limite (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+    {"EPH,nd limite (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"EPH,nd limite (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EPhnd"},
     {"EPC,nd (kWh/m² anno)", kApe, S, R"(EPC,nd \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
     {"EPC,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPcnd"},
     {"EPC,nd (kWh/m² anno)", kCompleto, X, MESI("raffrescamento/involucro", "QCnd"), 0.06, kArea},
-    {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)"},
+    {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +(\d[\d.]*(?:,\d+)?))", -1, kArea},
     // H'T is a figure of the checks, which the saved engine file does not hold.
-    {"H'T (W/m²K)", kL10, S, R"(H'T: (\d[\d.]*(?:,\d+)?) \(limite)"},
+    {"H'T (W/m²K)", kL10, S, R"(H'T: (\d[\d.]*(?:,\d+)?) \(limite)", -1, nullptr,
+     Tipo::Numero, false, true},
     {"H'T (W/m²K)", kCompleto, X, REALE "/indiciPrestazione/HT"},
     {"Asol,est/Asup,utile", kApe, S, R"(Asol,est/Asup utile +(\d[\d.]*(?:,\d+)?))"},
     {"Asol,est/Asup,utile", kStandard, X, "//datiFabbricato/rapportoAsolAsupUtile"},
-    {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: (\d[\d.]*(?:,\d+)?))"},
+    {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: (\d[\d.]*(?:,\d+)?))", -1, nullptr,
+     Tipo::Numero, false, true},
     {"Asol,est/Asup,utile", kCompleto, X, REALE "/indiciPrestazione/Asol", 0.005, kArea},
     {"Asol,est/Asup,utile", kMotore, M, ENGINE("fAsolest")},
     {"YIE (W/m²K)", kApe, S, R"(YIE \(W/m²K\) +(\d[\d.]*(?:,\d+)?))"},
@@ -160,11 +170,13 @@ const std::vector<Lettura> kLetture = {
     {"ηH", kApe, S, R"(\n Climatizzazione invernale +([\d,]+) +[\d.,]+ +[\d.,]+\n)"},
     {"ηH", kStandard, X, "//datiImpianti/climatizzazioneInvernale/efficienza"},
     {"ηH", kCompleto, X, REALE "/indiciPrestazione/ETAh"},
-    {"ηH", kL10, S, R"(ηH \(rendimento medio stagionale del riscaldamento\) +([\d,]+))"},
+    {"ηH", kL10, S, R"(ηH \(rendimento medio stagionale del riscaldamento\) +([\d,]+))", -1, nullptr,
+     Tipo::Numero, false, true},
     {"ηW", kApe, S, R"(\n Acqua calda sanitaria +([\d,]+) +[\d.,]+ +[\d.,]+\n)"},
     {"ηW", kStandard, X, "//datiImpianti/produzioneACS/efficienza"},
     {"ηW", kCompleto, X, REALE "/indiciPrestazione/ETAw"},
-    {"ηW", kL10, S, R"(ηW \(rendimento medio stagionale dell'acqua calda\) +([\d,]+))"},
+    {"ηW", kL10, S, R"(ηW \(rendimento medio stagionale dell'acqua calda\) +([\d,]+))", -1, nullptr,
+     Tipo::Numero, false, true},
 
     // The carriers, the electricity and the emissions.
     {"Gas naturale (Nm³ anno)", kApe, S, R"(\n Gas naturale +X +(\d[\d.]*(?:,\d+)?) +Nm³)"},
@@ -382,8 +394,10 @@ std::string Confronta(const std::vector<Lettura> &letture, const fs::path &carte
     std::vector<std::string> ordine;
     for (const Lettura &l : letture) {
         if (!uscite.Esiste(l.Uscita)) continue;
+        Valore v = uscite.Leggi(l);
+        if (l.Facoltativa && v.Errore == "not found") continue;
         if (!figure.count(l.Figura)) ordine.push_back(l.Figura);
-        figure[l.Figura].push_back({&l, uscite.Leggi(l)});
+        figure[l.Figura].push_back({&l, std::move(v)});
     }
     // A quantity read per m²: divided by its figure as the first reading that has it gives it.
     for (auto &[nome, letti] : figure)
@@ -477,6 +491,7 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
         {"Subalterno", kApe, S, R"(\n Subalterni: *(\S+))", -1, nullptr, Tipo::Testo},
         {"Subalterno", kStandard, X, "//subalterni/da", -1, nullptr, Tipo::Testo},
         {"Ignota", "mancante.txt", S, "(x)"},
+        {"Solo dove si applica", kApe, S, "(H'T: 0,5)", -1, nullptr, Tipo::Numero, false, true},
         {"Emessa", kStandard, X, "//prestazioneImpianti/epglnren", -1, nullptr, Tipo::NonNullo},
         {"Emessa", kStandard, X, "//prestazioneImpianti/zero", 0, nullptr, Tipo::NonNullo},
     };
@@ -492,6 +507,7 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     EXPECT_NE(errori.find("//datiFabbricato/ephnd]: not found"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("Subalterno"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("Ignota"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Solo dove si applica"), std::string::npos) << errori;
     // An export left at 0 where its engine figure is not.
     EXPECT_NE(errori.find("Emessa is not the same"), std::string::npos) << errori;
     EXPECT_EQ(confronti, 6);
