@@ -72,7 +72,7 @@ void TStampaLegge10_2015::DeclareRinnovabili()
                           "VerificaFERAlternativaPositiva", "IntegrazioneFER", "AccumuloSolareRichiesto"})
         EkRTF1.SetVariable(v, false);
     for (const char *v : {"ConduzioneInvernale", "ConduzioneEstiva"}) EkRTF1.SetVariable(v, 0);
-    for (const char *v : {"DescrizioneImpiantoCentraliTermiche", "DescrizioneTelegestione"})
+    for (const char *v : {"DescrizioneImpiantoCentraliTermiche", "DescrizioneTelegestione", "PelNonVerificabile"})
         EkRTF1.SetVariable(v, std::string());
     for (const char *v : {"EREStot", "CoperturaACS", "CoperturaHWC", "SuperficiePianta", "PotenzaElettrica",
                           "CapacitaAccumuloSolare", "CoperturaSolare", "CoperturaElettrica", "Qdel", "Qglren", "Qexp",
@@ -310,9 +310,19 @@ void TStampaLegge10_2015::FillPotenzaFER()
     EkRTF1.SetVariable("Pel", pel);
     EkRTF1.SetVariable("Pellim", pellim);
     EkRTF1.SetVariable("Pelrif", pellim);
-    EkRTF1.SetVariable("Pelcheck",
-                       obbligo && IsNumberVariable("Pel") && IsNumberVariable("Pellim") ? CheckCode(CheckLE(pellim, pel))
-                                                                                         : -1);
+    // Without the footprint the required power, and the alternative limit that
+    // weighs it, are not known: the check says so, it is never passed.
+    const bool verificabile = c && c->IsSuperficiePiantaNota();
+    EkRTF1.SetVariable("PelNonVerificabile", obbligo && !verificabile ? std::string(kPotenzaFVNonVerificabile) : std::string());
+    EkRTF1.SetVariable("Pelcheck", obbligo && verificabile && IsNumberVariable("Pel") && IsNumberVariable("Pellim")
+                                       ? CheckCode(CheckLE(pellim, pel))
+                                       : -1);
+    if (obbligo && !verificabile) {
+        EkRTF1.SetVariable("EPgltotlimAlternativo", std::numeric_limits<double>::quiet_NaN());
+        EkRTF1.SetVariable("VerificaFERAlternativa", !Certificazione->GetVerificaFER());
+        EkRTF1.SetVariable("VerificaFERAlternativaPositiva", false);
+        return;
+    }
     const double r1 = RapportoFER(EkRTF1.GetVariable("PercFER"), EkRTF1.GetVariable("PercFERrif"));
     const double r2 = RapportoFER(EkRTF1.GetVariable("Pel"), EkRTF1.GetVariable("Pelrif"));
     const double alternativo = Certificazione->GetEPglLim() * (0.5 + (r1 + r2) / 4);

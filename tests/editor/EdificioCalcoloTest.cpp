@@ -689,7 +689,8 @@ bool IsRigaDiVerifica(const std::string &Testo)
         "L'area solare equivalente", "L'EPHnd", "L'EPCnd", "L'EPgltot", "L'efficienza dell'impianto",
         "La massa superficiale", "La trasmittanza termica periodica", "L'edificio è realizzato in zona",
         "L'utilizzo di fonti rinnovabili", "La potenza elettrica", "L'indice di prestazione energetica",
-        "Verifica bonus volumetrico", "L'indice PES"};
+        "Verifica bonus volumetrico", "L'indice PES", "Non verificabile: manca la superficie in pianta",
+        "Criterio alternativo fonti rinnovabili non verificabile"};
     for (const char *a : aperture)
         if (Testo.starts_with(a)) return true;
     return false;

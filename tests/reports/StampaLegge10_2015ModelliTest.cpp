@@ -74,7 +74,11 @@ TEST_P(Modelli2015, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
                                         "chiusuretrasparenti.nord",
                                         "pdc2.servizi",
                                         "generatoricombustione.servizi"};
+    // The external windows' ggl table is Emilia-Romagna's: the national report
+    // gives the solar factor in the transparent closures' table alone.
+    const bool nazionale = file == "Legge10_2015.rtf";
     for (db::TDataSet *b : bande) {
+        if (nazionale && SameText(b->Name(), "FinestreEsterne")) continue;
         richiesti.push_back(b->Name());
         for (const auto &f : b->Fields()) {
             const std::string nome = b->Name() + "." + f->FieldName();
@@ -82,7 +86,7 @@ TEST_P(Modelli2015, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
         }
     }
     for (const std::string &n : richiesti) EXPECT_TRUE(usati.count(Utf8Lower(n))) << file << " lacks " << n;
-    EXPECT_EQ(r->EkRTF1.Variables().size(), 237u + 2u) << "the report's own variables and the two footers";
+    EXPECT_EQ(r->EkRTF1.Variables().size(), 238u + 2u) << "the report's own variables and the two footers";
     EXPECT_EQ(bande.size(), 26u);
 }
 

@@ -155,6 +155,10 @@ void TEsportazioneXMLCompleto::WriteDocument(const std::string &FileName)
     Engine = Document->HasEngine() ? Document->GetEngine() : nullptr;
     Certificazione = Engine ? Engine->GetCertificazioni()->FindByID(CertificationID) : nullptr;
     if (!Certificazione) throw EWarning(kCalcoloNonEffettuato);
+    // H'T, its limit and the nearly-zero-energy verdict are figures of the
+    // checks: run them, as the Legge 10 report does, so the file carries what
+    // the report prints.
+    Certificazione->CalcolaVerifiche();
     // The schema asks for at least one window type and one stratigraphy:
     // refuse before writing rather than give an invalid file.
     if (QueryStrutture && QueryStrutture->Eof() && QueryStrutture->Bof())

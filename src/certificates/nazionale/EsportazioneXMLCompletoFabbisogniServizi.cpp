@@ -24,13 +24,14 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
     constexpr TUNIServizio c = TUNIServizio::ueServizioRaffrescamento;
     const IXMLNodePtr raffrescamento = Record->AddChild("raffrescamento");
     const IXMLNodePtr involucro = raffrescamento->AddChild("involucro");
+    // The envelope's summer need is every zone's (EPC,nd, the envelope's quality in
+    // summer, is the building's whether it is cooled or not); the plant's terms
+    // are those of the zones a cooling plant serves.
     std::vector<engine::TUNIZonaTermica *> raffrescate;
-    for (engine::TUNIZonaTermica *z : ZoneCertificate())
-        if (z->GetCalcolata() && !RaffrescamentoAssente(z->GetID())) raffrescate.push_back(z);
-
     double extra = 0, tr = 0, ve = 0, sol = 0, inn = 0, lat = 0, qcnd = 0, qcimp = 0;
-    periodo::TImpiantoClimatizzazione p;
-    for (engine::TUNIZonaTermica *z : raffrescate) {
+    for (engine::TUNIZonaTermica *z : ZoneCertificate()) {
+        if (!z->GetCalcolata()) continue;
+        if (!RaffrescamentoAssente(z->GetID())) raffrescate.push_back(z);
         extra += ZoneExtraFlusso(*z, Periodo);
         tr += Valore(z->GetQCtr(), Periodo);
         ve += Valore(z->GetQCve(), Periodo);
@@ -38,6 +39,9 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
         inn += Valore(z->GetQCint(), Periodo);
         lat += Valore(z->GetQChumnd(), Periodo);
         qcnd += Valore(z->GetQCnd(), Periodo);
+    }
+    periodo::TImpiantoClimatizzazione p;
+    for (engine::TUNIZonaTermica *z : raffrescate) {
         periodo::SommaSistemi<engine::IUNISistemaRaffrescamento>(z->GetSistemiRaffrescamento(), Periodo, p);
         PerCentraleCollegata(*z, c, [&](const engine::IUNICentraleTermicaItem &link,
                                         const engine::IUNICentraleTermica &centrale) {

@@ -24,6 +24,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,26 @@ void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &Fuo
         if (Layout.GetFloor(i).Quota() <= Layout.LivelloTerreno()) --FuoriTerra;
 }
 
+// Without a layout, the storeys are the floors the certificate's rooms are on,
+// as the summer hand-off counts them; those above ground are numbered from 0.
+static void PianiLocali(document::TDocument &Doc, int Certificazione, int &Complessivi, int &FuoriTerra)
+{
+    auto q = db::NewSQLQuery(Doc.Connection,
+                             "SELECT DISTINCT Nz(Stanze.Piano, 0) AS Piano FROM ([Zone] INNER JOIN "
+                             "Certificazioni_Subalterni ON [Zone].ParentID = Certificazioni_Subalterni.SubalternoID) "
+                             "INNER JOIN Stanze ON Stanze.ParentID = [Zone].ID "
+                             "WHERE Certificazioni_Subalterni.CertificazioneID = ?",
+                             Variant(Certificazione));
+    q->Open();
+    int tutti = 0, sopra = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++tutti;
+        if (q->FieldByName("Piano").AsInteger() >= 0) ++sopra;
+    }
+    Complessivi = std::max(tutti, 1);
+    FuoriTerra = std::max(sopra, 1);
+}
+
 void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
 {
     document::TDocument &doc = *Document;
@@ -175,12 +196,18 @@ void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
     const std::string civico = Text(gen("Civico"));
     Testo(g, "civico", civico.empty() ? "snc" : civico);
     int piani = 1, pianiRiscaldati = 1;
-    if (!gen("CAD").IsNullOrEmpty() && gen("CAD").AsBoolean())
-        if (layout::TKelvoLayoutStorage *storage = doc.LayoutStorage())
-            NumeroPiani(storage->Manager(), piani, pianiRiscaldati);
+    layout::TKelvoLayoutStorage *storage =
+        !gen("CAD").IsNullOrEmpty() && gen("CAD").AsBoolean() ? doc.LayoutStorage() : nullptr;
+    if (storage)
+        NumeroPiani(storage->Manager(), piani, pianiRiscaldati);
+    else
+        PianiLocali(doc, CertificationID, piani, pianiRiscaldati);
     Intero(g, "nPianiComplessivi", piani);
     Intero(g, "nPianiFTRisc", pianiRiscaldati);
-    Testo(g, "dataTitoloAbilitativo", Data(Engine->GetDataApplicazione()));
+    // The permit's date as the certifier typed it (the Legge 10 prints the same);
+    // none typed, none written: the schema asks for it only after permitted works.
+    const Variant permesso = gen("DataConcessione");
+    if (!permesso.IsNullOrEmpty()) Testo(g, "dataTitoloAbilitativo", Data(std::floor(permesso.AsDateTime())));
     Intero(g, "gradiGiorno", Int(gen("GradiGiorno")));
     Testo(g, "zonaClimatica", Text(gen("Zona")));
     Numero(g, "latitudineGIS", Reale(cert("CoordinateGISY")), -1);

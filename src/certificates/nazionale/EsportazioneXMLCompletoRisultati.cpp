@@ -93,39 +93,16 @@ struct TIndici {
         Numero(parent, "ETAc", Eta(C->GetQCnd(), TUNIServizio::ueServizioRaffrescamento), 4);
         Numero(parent, "ETAw", Eta(C->GetQWnd(), TUNIServizio::ueServizioAcquaCalda), 4);
     }
-    // Over the units, zones, plant links and generators: the fuel's CO2
-    // factor times the generator's input for the service, by the link's share.
+    // The certificate's emissions by service (its fuels and the grid's
+    // electricity, as the certificate's own index adds them), in kg/m² a year
+    // as the schema documents them.
     void CO2(const IXMLNodePtr &parent) const
     {
         const IXMLNodePtr e = parent->AddChild("emissioniCO2");
         const char *nomi[] = {"CO2h", "CO2c", "CO2w", "CO2v", "CO2l"};
-        for (size_t i = 0; i < kServiziEP.size(); ++i) {
-            const TUNIServizio s = kServiziEP[i];
-            double co2 = 0;
-            const engine::IUNISubalterniItemsPtr items = C->GetSubalterni();
-            for (int u = 0; u < items->GetCount(); ++u) {
-                const engine::IUNISubalternoPtr unita = items->GetItem(u)->GetSubalterno();
-                if (!unita) continue;
-                const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
-                for (int k = 0; k < zone->GetCount(); ++k) {
-                    const auto *z = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(k).get());
-                    const engine::IUNICentraliTermicheItemsPtr links = z ? z->GetCentraliTermiche() : nullptr;
-                    for (int l = 0; links && l < links->GetCount(); ++l) {
-                        const auto link = links->GetItem(l);
-                        const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
-                        if (!c || s == TUNIServizio::ueServizioIlluminazione) continue;
-                        const engine::IUNIGeneratoriPtr g = c->GetGeneratori();
-                        for (int j = 0; j < g->GetCount(); ++j) {
-                            const engine::IUNICombustibilePtr fuel = g->GetItem(j)->GetCombustibile();
-                            if (!fuel) continue;
-                            co2 += periodo::Pesato(g->GetItem(j)->GetQgnin()->GetServizio(s), *link, s, -1) *
-                                   fuel->Getfem();
-                        }
-                    }
-                }
-            }
-            Numero(e, nomi[i], co2, 3);
-        }
+        const engine::IUNIServiziDoublePtr co2 = C->GetCO2();
+        for (size_t i = 0; i < kServiziEP.size(); ++i)
+            Numero(e, nomi[i], co2 ? co2->GetValue(kServiziEP[i]) / Base() : 0.0, 3);
         Numero(e, "CO2t", 0, 3);
     }
 };

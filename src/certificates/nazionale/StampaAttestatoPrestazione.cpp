@@ -2,6 +2,7 @@
 
 #include "certificates/PrintImage.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/KelvoUtils.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
 
@@ -298,6 +299,40 @@ std::map<std::string, std::string> CadastralVariables(const IXMLNodePtr &Root)
         ++i;
     }
     return out;
+}
+
+std::string CadastralReferenceText(const IXMLNodePtr &Root, const std::string &Municipality,
+                                   const std::string &Province, const std::string &Floor, const std::string &Interior)
+{
+    const IXMLNodePtr gen = Root ? Root->FindChild("datiGenerali") : nullptr;
+    const IXMLNodePtr id = gen ? gen->FindChild("datiIdentificativi") : nullptr;
+    const IXMLNodePtr catasto = id ? id->FindChild("catasto") : nullptr;
+    if (!catasto) return {};
+    std::string r;
+    bool first = true;
+    for (const IXMLNodePtr &d : Elements(catasto)) {
+        if (d->GetName() != "datiCatastali") continue;
+        std::string unita;
+        auto aggiungi = [&](const std::string &u) { unita += (unita.empty() ? "" : " ") + u; };
+        if (const IXMLNodePtr subs = d->FindChild("subalterni")) {
+            const std::vector<IXMLNodePtr> k = Elements(subs);
+            for (size_t p = 0; p + 1 < k.size(); p += 2) {
+                const std::string da = k[p]->GetText(), a = k[p + 1]->GetText();
+                aggiungi(a == da ? da : da + "-" + a);
+            }
+        }
+        for (const IXMLNodePtr &c : Elements(d))
+            if (c->GetName() == "altriSubalterni") aggiungi(c->GetText());
+        if (first)
+            r = framework::FormatCadastralReference(Municipality, Province, ChildText(d, "sezione"),
+                                                    ChildText(d, "foglio"), ChildText(d, "particella"), unita, Floor,
+                                                    Interior);
+        else
+            r += " - " + framework::FormatCadastralReference("", "", ChildText(d, "sezione"), ChildText(d, "foglio"),
+                                                             ChildText(d, "particella"), unita, "", "");
+        first = false;
+    }
+    return r;
 }
 
 std::string RequestDescription(int Code)

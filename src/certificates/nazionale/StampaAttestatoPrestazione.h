@@ -116,6 +116,11 @@ std::vector<TPlantRecord> FillPlantBand(const IXMLNodePtr &Node, const std::stri
 // from the standard XML's root; the form has 28 boxes, further values are
 // not printed.
 std::map<std::string, std::string> CadastralVariables(const IXMLNodePtr &Root);
+// The cadastral reference of the certificate's parcels as the standard XML
+// holds them (each parcel with its units, runs as "da-a"), after the
+// municipality, floor and interior: the one source of the print's cadastral rows.
+std::string CadastralReferenceText(const IXMLNodePtr &Root, const std::string &Municipality,
+                                   const std::string &Province, const std::string &Floor, const std::string &Interior);
 constexpr int kCadastralSubBoxes = 28;
 
 // The marks of the reason for the certificate: "NCX", "PPX", "REX", "LOX",

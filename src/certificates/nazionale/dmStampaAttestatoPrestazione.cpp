@@ -475,10 +475,6 @@ void TStampaAttestatoPrestazione::FillEarlierPlants()
     }
     EkRTF1.SetVariable("AIFR", Variant(field("AnnoInstallazioneFR")));
     EkRTF1.SetVariable("TIPO_IMP_FR", Variant(field("TipologiaFR")));
-    char epfr[64];
-    std::snprintf(epfr, sizeof epfr, "%.0f / %.0f", Annual(Certificazione->GetQprenele()),
-                  Annual(Certificazione->GetQprenter()));
-    EkRTF1.SetVariable("EPFR", Variant(std::string(epfr)));
 }
 
 void TStampaAttestatoPrestazione::FillArchiveVariables()
@@ -563,10 +559,15 @@ void TStampaAttestatoPrestazione::FillVariables()
 
     EkRTF1.SetVariable("Coordinate", Variant(FormatCoordinates(number("CoordinateGISX"), number("CoordinateGISY"))));
 
-    // Cadastral data of the standard XML.
-    if (model2015 && XMLAPE2015)
-        for (const auto &[name, value] : CadastralVariables(XMLAPE2015->EnsureRoot()))
-            EkRTF1.SetVariable(name, Variant(value));
+    // Cadastral data of the standard XML: its parcels and units are also the
+    // cadastral reference the print gives, as the file sends them.
+    if (model2015 && XMLAPE2015) {
+        const IXMLNodePtr root = XMLAPE2015->EnsureRoot();
+        for (const auto &[name, value] : CadastralVariables(root)) EkRTF1.SetVariable(name, Variant(value));
+        EkRTF1.SetVariable("RiferimentiCatastali",
+                           Variant(CadastralReferenceText(root, generale("Comune"), generale("Provincia"),
+                                                          field("Piano"), field("Interno"))));
+    }
 
     // Class and improvements.
     if (model2015) {
@@ -651,6 +652,13 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("EPILL", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("FRILL", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("EPILIM", f1(GetEPiLimite()));
+    // The renewable production on site, electric and thermal, as both models print it.
+    {
+        char epfr[64];
+        std::snprintf(epfr, sizeof epfr, "%.0f / %.0f", Annual(Certificazione->GetQprenele()),
+                      Annual(Certificazione->GetQprenter()));
+        EkRTF1.SetVariable("EPFR", Variant(std::string(epfr)));
+    }
     EkRTF1.SetVariable("EPEINV", f1(EPCoolingNeed));
     EkRTF1.SetVariable("EPIINV", f1(EPHeatingNeed));
     {

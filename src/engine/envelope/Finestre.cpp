@@ -33,7 +33,9 @@ KELVO_PROPERTIES(TUNISerramento)
     P.Add("Up", &T::FUp).Stored(&T::Calcolato);
     P.Add("Af", &T::FAf);
     P.Add("Uf", &T::FUf).Stored(&T::Calcolato);
-    P.Add("lg", &T::Flg).Stored(&T::Calcolato);
+    // The glazing's perimeter is a datum of the window whatever gives its U: the prints
+    // and the exports read it from a reopened project too.
+    P.Add("lg", &T::Flg);
     P.Add("Psig", &T::FPsig).Stored(&T::Calcolato);
     P.Add("lp", &T::Flp).Stored(&T::Calcolato);
     P.Add("Psip", &T::FPsip).Stored(&T::Calcolato);

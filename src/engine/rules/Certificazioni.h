@@ -34,6 +34,10 @@ std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica 
 inline constexpr const char *kVerificaPositiva = "<FONT color=#008000><LI>";
 inline constexpr const char *kVerificaNegativa = "<FONT color=#FF0000><LI>";
 inline constexpr const char *kVerificaNonRichiesta = "<FONT color=#808080><LI>";
+// A renewable power check that cannot be made: the building's footprint, which
+// gives the required power, is not known.
+inline constexpr const char *kPotenzaFVNonVerificabile =
+    "Non verificabile: manca la superficie in pianta dell'edificio al livello del terreno";
 
 class IUNISubalterniItem;
 class IUNISubalterniItems;
@@ -360,6 +364,8 @@ public:
     double GetIrradianzaMassima() const;
     // The floor area on the ground of the buildings of the certificate's units.
     double GetSuperficiePianta() const;
+    // Whether it was typed: the renewable power required depends on it.
+    bool IsSuperficiePiantaNota() const { return GetSuperficiePianta() > 0; }
     // What the technical report reads of the renewable obligations and of
     // the generators' limits.
     bool IsObbligoFER() const { return IsVerificaFERRichiesta(); }

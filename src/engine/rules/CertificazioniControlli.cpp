@@ -1493,8 +1493,12 @@ bool TUNICertificazione::VerificaQuotaFER()
 
 bool TUNICertificazione::VerificaPotenzaFV()
 {
-    const double potenza = GetPotenzaFV(), limite = GetPotenzaFVLimite();
     bool r = true;
+    // The required power follows from the building's footprint: without it the
+    // check cannot be made, which is no pass.
+    if (!IsSuperficiePiantaNota())
+        return AggiungiVerifica(false, "", true, RichiestaFER(), r, {}, kPotenzaFVNonVerificabile);
+    const double potenza = GetPotenzaFV(), limite = GetPotenzaFVLimite();
     return AggiungiVerifica(AlmenoIlLimite(potenza, limite),
                             "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è "
                             "superiore al valore limite (%.1f kWp)",
@@ -1543,10 +1547,18 @@ bool TUNICertificazione::VerificaFERAlternativa()
         if (Limite == 0 || AlmenoIlLimite(Valore, Limite)) return 1.0;
         return Valore / Limite;
     };
+    bool r = true;
+    // Its reduced limit weighs the power reached against the power required,
+    // which the footprint gives.
+    if (!IsSuperficiePiantaNota()) {
+        AggiungiVerifica(false, "", true, RichiestaFER(), r, {},
+                         "Criterio alternativo fonti rinnovabili non verificabile: manca la superficie in pianta "
+                         "dell'edificio al livello del terreno");
+        return false;
+    }
     const double r1 = rapporto(GetQuotaFER(), GetQuotaFERLimite());
     const double r2 = rapporto(GetPotenzaFV(), GetPotenzaFVLimite());
     const double limite = epLim * ((r1 + r2) / 4 + 0.5);
-    bool r = true;
     const bool esito = AggiungiVerifica(
         AlmenoIlLimite(limite, ep), "L'indice di prestazione energetica dell'edificio (%0:.3f %2:s) è inferiore al valore limite "
                       "(%1:.3f %2:s)",

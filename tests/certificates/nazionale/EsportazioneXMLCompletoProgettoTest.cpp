@@ -6,6 +6,7 @@
 #include "editor/CreaZona.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "lib/util/DateTime.h"
 
 #include <algorithm>
 
@@ -139,10 +140,13 @@ TEST_F(EsportazioneCompleta, GeneralDataSiteAndFloors)
     EXPECT_EQ(Testo(*xml, g + "comune"), "Milano");
     EXPECT_EQ(Testo(*xml, g + "gradiGiorno"), "2404");
     EXPECT_EQ(Testo(*xml, g + "altitudine"), "122");
-    EXPECT_EQ(Testo(*xml, g + "dataTitoloAbilitativo"), "2016-01-01");
+    // No permit typed, none sent (the rules' date is no permit).
+    EXPECT_EQ(Testo(*xml, g + "dataTitoloAbilitativo"), "<none>");
     EXPECT_EQ(Testo(*xml, g + "nPianiComplessivi"), "1");
     EXPECT_EQ(Testo(*xml, g + "nPianiFTRisc"), "1");
     EXPECT_EQ(Nodi(*xml, g + "temperatureMedieMensili/valore")->GetCount(), 12);
+    Generali({{"DataConcessione", Variant::FromDateTime(EncodeDate(2015, 11, 20))}});
+    EXPECT_EQ(Testo(*Esporta(), g + "dataTitoloAbilitativo"), "2015-11-20");
     EXPECT_EQ(Figli(Nodi(*xml, g + "Irradiazioni")->GetItem(0)),
               (std::vector<std::string>{"nord", "nordEst", "Est", "SudEst", "SudOvest", "Ovest", "NordOvest",
                                         "orizzontale"}));

@@ -265,7 +265,10 @@ TEST_F(RisultatiCompleti, NoCooledZoneGivesTheEnvelopeOnly)
         EXPECT_EQ(Figli(involucro),
                   (std::vector<std::string>{"extraFlusso", "trasmissione", "ventilazione", "apportiSolari",
                                             "apportiInterni", "apportiLatenti", "QCnd", "QCimp"}));
-        for (int i = 0; i < involucro->GetChildCount(); ++i) EXPECT_EQ(involucro->GetChild(i)->GetText(), "0");
+        // The envelope's summer need is the zone's, cooled or not; no plant takes it.
+        EXPECT_EQ(involucro->FindChild("QCimp")->GetText(), "0") << m;
+        const double qcnd = m < 0 ? Zona().GetQCnd()->Sum() : Zona().GetQCnd()->GetValue(m);
+        EXPECT_NEAR(involucro->FindChild("QCnd")->GetAsFloat(), qcnd, 0.006) << m;
     }
 }
 
@@ -304,11 +307,13 @@ TEST_F(RisultatiCompleti, ACooledZoneGetsTheCoolingPlantAndItsFuel)
     EXPECT_EQ(Nodi(*xml, Record(1) + "raffrescamento/impianto/combustibile")->GetCount(), 1);
     EXPECT_EQ(Testo(*xml, Record(1) + "raffrescamento/impianto/combustibile/cmb"), "0");
 
-    // A zone marked without cooling adds nothing, whatever its plant does.
+    // A zone marked without cooling adds no plant, whatever its plant does; its
+    // envelope's summer need stays (EPC,nd is the building's).
     Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
     xml = Esporta();
     EXPECT_EQ(Nodi(*xml, Record(-1) + "raffrescamento/impianto")->GetCount(), 0);
-    EXPECT_EQ(Testo(*xml, Record(-1) + "raffrescamento/involucro/QCnd"), "0");
+    EXPECT_NEAR(Numero(*xml, Record(-1) + "raffrescamento/involucro/QCnd"), Zona().GetQCnd()->Sum(), 0.006);
+    EXPECT_EQ(Testo(*xml, Record(-1) + "raffrescamento/involucro/QCimp"), "0");
 }
 
 // A plant linked to two zones of the certificate counts its losses and

@@ -810,7 +810,8 @@ TEST_F(StampaAttestato, PlantVariablesOfTheEarlierModel)
     auto nuovo = Stampa();
     nuovo->FillVariables();
     EXPECT_EQ(Var(*nuovo, "COMBUSTIBILE"), "");
-    EXPECT_EQ(Var(*nuovo, "EPFR"), "");
+    // The renewable production is printed by both models.
+    EXPECT_EQ(Var(*nuovo, "EPFR"), "0 / 0");
 
     Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
     Calcola();

@@ -120,7 +120,7 @@ protected:
         engine->SetDataApplicazione(k20151001);
         engine->SetZonaClimatica('E');
         engine->SetGG(2400);
-        IUNIEdificioPtr edificio = engine->GetEdifici()->Add();
+        edificio = engine->GetEdifici()->Add();
         edificio->SetID(1);
         subalterno = edificio->GetSubalterni()->Add();
         subalterno->SetID(11);
@@ -188,6 +188,7 @@ protected:
     }
 
     std::shared_ptr<TEngineProva> engine;
+    IUNIEdificioPtr edificio;
     IUNISubalternoPtr subalterno;
     std::shared_ptr<TCertificazioneProva> c;
     std::shared_ptr<TUNIZonaTermica> zona;
@@ -251,6 +252,7 @@ TEST_F(Verifiche, FailedRenewablesWithAPassedAlternativeLeaveTheBuildingVerified
     engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoNuovaCostruzione);
     engine->SetTipoRiqualificazione(1 | 8);
     c->SoloFER = true;
+    edificio->SetSuperficiePianta(60);
     // Hot water wholly from non-renewable sources, a small heating index.
     Mensile(c->GetQPnren()->GetServizio(ueServizioAcquaCalda), 100);
     Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 1);
@@ -555,12 +557,44 @@ TEST_F(Verifiche, DistrictHeatingAloneHasNoShareLinesButThePowerCheckRuns)
     EXPECT_TRUE(c->VerificaFERACS());
     EXPECT_TRUE(c->VerificaQuotaFER());
     EXPECT_EQ(c->GetVerifiche(), "");
-    EXPECT_TRUE(c->VerificaPotenzaFV());
-    EXPECT_EQ(c->GetVerifiche(), "<FONT color=#008000><LI>La potenza elettrica degli impianti alimentati da fonti "
-                                 "rinnovabili (0,0 kWp) è superiore al valore limite (0,0 kWp)</FONT>\r\n");
+    edificio->SetSuperficiePianta(65);
+    EXPECT_FALSE(c->VerificaPotenzaFV());
+    EXPECT_EQ(c->GetVerifiche(), "<FONT color=#FF0000><LI>La potenza elettrica degli impianti alimentati da fonti "
+                                 "rinnovabili (0,0 kWp) è inferiore al valore limite (1,0 kWp)</FONT>\r\n");
     // A second heating generator of another kind brings the shares back.
     Generatore("GeneratoreElettrico", {ueServizioRiscaldamento});
     EXPECT_EQ(c->GetQuotaFERLimite(), 35);
+}
+
+// The required power is the footprint over K: without a footprint neither the
+// power check nor the alternative that weighs it can be made, and neither passes.
+TEST_F(Verifiche, WithoutTheFootprintTheRenewablePowerCannotBeCheckedAndNeverPasses)
+{
+    engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoNuovaCostruzione);
+    c->SoloFER = true;
+    Mensile(c->GetQPnren()->GetServizio(ueServizioAcquaCalda), 100);
+    Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 1);
+    Generatore("GeneratoreCombustione", {ueServizioRiscaldamento});
+    ASSERT_FALSE(c->IsSuperficiePiantaNota());
+    c->CalcolaVerifiche();
+    const std::string v = c->GetVerifiche();
+    EXPECT_FALSE(c->GetVerificaFER());
+    EXPECT_FALSE(c->GetVerificata());
+    EXPECT_NE(v.find(std::string("<FONT color=#FF0000><LI>") + kPotenzaFVNonVerificabile + "</FONT>\r\n"),
+              std::string::npos)
+        << v;
+    EXPECT_NE(v.find("<FONT color=#FF0000><LI>Criterio alternativo fonti rinnovabili non verificabile: manca la "
+                     "superficie in pianta dell'edificio al livello del terreno</FONT>\r\n"),
+              std::string::npos)
+        << v;
+    EXPECT_EQ(v.find("potenza elettrica degli impianti alimentati da fonti rinnovabili (0,0 kWp) è superiore"),
+              std::string::npos)
+        << v;
+    // Typed, the power is checked against it.
+    edificio->SetSuperficiePianta(130);
+    c->CalcolaVerifiche();
+    EXPECT_NE(c->GetVerifiche().find("(0,0 kWp) è inferiore al valore limite (2,0 kWp)"), std::string::npos)
+        << c->GetVerifiche();
 }
 
 TEST_F(Verifiche, TheCogenerationUnitMustSaveEnergy)

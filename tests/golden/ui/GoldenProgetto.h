@@ -153,6 +153,9 @@ public:
                 {"EmailSoggettoCertificatore", "anna.rossi@example.it"}, {"TitoloSoggettoCertificatore", "Ingegnere"},
                 {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Alessandria n. 1234"},
                 {"TipoIntervento", dati.TipoIntervento}, {"TipoInterventoImpianto", dati.TipoInterventoImpianto},
+                // The building permit of the works, as the general-data page takes it.
+                {"TitoloAbilitativo", 1}, {"NumConcessione", "27/2026"},
+                {"DataConcessione", Variant::FromDateTime(EncodeDate(2026, 2, 2))},
                 // The rules of a fixed day: the kept project must not age with the calendar.
                 {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
         const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
@@ -173,6 +176,9 @@ public:
         const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
+        // The unit's own cadastral number, as the dwelling-unit page takes it.
+        db::ExecSQLParams(doc.Connection, "INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, ?)",
+                          Variant::Array({Variant(subalterno), Variant(std::string("1"))}));
         // The plant is new, or its generator replaced, in the year of the works.
         db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2026");
         db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2026");

@@ -1,7 +1,8 @@
 // The calculated projects kept in tests/data/progetti as a user opens them:
 // each passes its own data checks and calculates from the window as it is
 // kept, its certificate passes the checks its dialog makes before printing, and what the goldens show of it is in the file itself (the house's
-// audit report from the kept file is the reviewed one).
+// audit report from the kept file is the reviewed one); and printed as kept,
+// without calculating, each print is the reviewed one.
 
 #include "AppartamentoProva.h"
 #include "CasaDiagnosi.h"
@@ -18,14 +19,7 @@ using kelvo::editor::ui::testing::ProgrammaAppartamento;
 class ProgettiConservatiTest : public QObject {
     Q_OBJECT
 private slots:
-    void theKeptProjectsPassTheirChecksAndCalculateAsKept_data()
-    {
-        QTest::addColumn<QString>("progetto");
-        QTest::addColumn<QString>("cartella");
-        QTest::newRow("appartamento") << "appartamento-alessandria.kvdoc3" << "appartamento";
-        QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
-        QTest::newRow("riqualificazione") << "riqualificazione-alessandria.kvdoc3" << "riqualificazione";
-    }
+    void theKeptProjectsPassTheirChecksAndCalculateAsKept_data() { Progetti(); }
     void theKeptProjectsPassTheirChecksAndCalculateAsKept()
     {
         // scripts/golden is writing them anew: they are read once it is done.
@@ -67,6 +61,44 @@ private slots:
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
+    }
+
+    // Opened and printed as kept, not calculated again: each print equals the
+    // reviewed one, which was printed right after the calculation.
+    void theKeptProjectsPrintWhenReopenedAsAfterTheirCalculation_data() { Progetti(); }
+    void theKeptProjectsPrintWhenReopenedAsAfterTheirCalculation()
+    {
+        if (golden::Aggiorna()) QSKIP("the kept projects are being rewritten");
+        if (golden::Comando("command -v pdftotext").empty()) QSKIP("poppler-utils (pdftotext) not installed");
+        QFETCH(QString, progetto);
+        QFETCH(QString, cartella);
+        try {
+            ProgrammaAppartamento programma;
+            editor::ui::RegistraPagineGeneratoriElettrici();
+            golden::CopiaModelli(programma.dir);
+            golden::casa::Registrazioni registrazioni;
+            const std::string file = programma.dir + "/" + progetto.toStdString();
+            std::filesystem::copy_file(std::string(KELVO_TEST_DATA_DIR) + "/progetti/" + progetto.toStdString(), file);
+            Appartamento d;
+            d.Attach(framework::ui::TDocumentFormBase::OpenDocument(QString::fromStdString(file)));
+            QVERIFY2(d.doc, qPrintable(d.messaggi.join("|")));
+            QVERIFY(d.doc->HasEngine());
+            golden::ConfrontoProgetto confronto(cartella.toStdString(), progetto.toStdString());
+            confronto.Stampe(*d.doc, programma.dir);
+            confronto.Verifica();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+private:
+    static void Progetti()
+    {
+        QTest::addColumn<QString>("progetto");
+        QTest::addColumn<QString>("cartella");
+        QTest::newRow("appartamento") << "appartamento-alessandria.kvdoc3" << "appartamento";
+        QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
+        QTest::newRow("riqualificazione") << "riqualificazione-alessandria.kvdoc3" << "riqualificazione";
     }
 };
 
