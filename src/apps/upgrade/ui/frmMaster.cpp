@@ -866,20 +866,19 @@ void TFormMaster::FeedRow(size_t k, TRowStep step)
         break;
     case TRowStep::Aggiornamento:
         updateTree_->scrollToItem(row);
-        ++count.Applied;
         row->setText(3, "Aggiornamento...");
         status_[1]->setText(Tr("Aggiornamento: ") + Q(p.Titolo));
-        row->setData(3, Qt::UserRole, true);
         break;
     case TRowStep::Ok:
     case TRowStep::Errore:
     case TRowStep::Interrotto:
         row->setText(3, step == TRowStep::Ok ? "Ok!" : step == TRowStep::Errore ? "Errore!" : "Interrotto!");
-        if (step == TRowStep::Ok)
+        // The group's bar counts the rows put in place: a failed row never
+        // fills it.
+        if (step == TRowStep::Ok) {
             SetBar(row, 2, 100);
-        // The group's bar counts the rows that reached the putting in place.
-        if (row->data(3, Qt::UserRole).toBool())
-            SetBar(group, 2, percentOf(count.Applied));
+            SetBar(group, 2, percentOf(++count.Applied));
+        }
         break;
     }
     updateTree_->viewport()->update();

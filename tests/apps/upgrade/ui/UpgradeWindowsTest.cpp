@@ -384,10 +384,10 @@ private slots:
         QCOMPARE(programs->child(1)->text(3), QString("Ok!"));
         QCOMPARE(TFormMaster::Bar(programs->child(1), 2), 100);
         QCOMPARE(TFormMaster::Bar(programs, 2), 100);
-        // The missing package was taken on and failed: its heading is full, its row empty.
+        // The missing package failed: neither its row nor its heading shows it put in place.
         QCOMPARE(tools->child(0)->text(3), QString("Errore!"));
         QCOMPARE(TFormMaster::Bar(tools->child(0), 2), 0);
-        QCOMPARE(TFormMaster::Bar(tools, 2), 100);
+        QCOMPARE(TFormMaster::Bar(tools, 2), 0);
         QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
         Shot(w.Form.get(), "page3-bars");
         // Not everything went in: the run says so, with where to ask, and the
