@@ -117,7 +117,12 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     setMask(UpgradeMask(size(), 24));
     Messaggia = [this](const QString &text) { QMessageBox::information(this, MasterTexts::Caption, BoxText(text)); };
     Ask = [this](const QString &text) {
-        return QMessageBox::question(this, MasterTexts::Caption, BoxText(text)) == QMessageBox::Yes;
+        // The buttons speak the program's language, not Qt's English.
+        QMessageBox box(QMessageBox::Question, MasterTexts::Caption, BoxText(text), QMessageBox::Yes | QMessageBox::No,
+                        this);
+        box.button(QMessageBox::Yes)->setText(Tr("Sì"));
+        box.button(QMessageBox::No)->setText(Tr("No"));
+        return box.exec() == QMessageBox::Yes;
     };
     revisions_ = TInstallFolders::RevisionsFolder();
 

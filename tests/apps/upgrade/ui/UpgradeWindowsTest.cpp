@@ -823,9 +823,29 @@ private slots:
         Shot(&dialog, "languages");
     }
 
+    // The close question's buttons are the program's words: "Sì" and "No".
+    void TheCloseQuestionAnswersInItalian()
+    {
+        TSite site;
+        TFormMaster form(QStringList {});
+        QStringList buttons;
+        QTimer::singleShot(0, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!form.Ask("Chiudere lo stesso?"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {"No", "Sì"}));
+    }
+
     void AboutShowsTheVersionWhenThereIsOne()
     {
         TSite site;
+        // The name says what the version is of.
+        QCOMPARE(TFormAbout().NameText(), QString("Tessaril - Upgrade"));
         QCOMPARE(TFormAbout().VersionText(), QString());
         Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
         QCOMPARE(TFormAbout().VersionText(), QString("Versione 2.1.0.3"));
