@@ -188,6 +188,17 @@ private slots:
             QVERIFY(dialog.edFileName->text().endsWith("pianta.dxf"));
         }
 
+        // A drawing with a damaged entity loads without it, and says so naming the file.
+        {
+            const QString guasto = QString::fromStdString(std::string(KELVO_SOURCE_DIR) +
+                                                          "/tests/layout/data/faults-5/dxf-one-line-dropped-2-of-13-lines.dxf");
+            programma.TakeAsked();
+            QVERIFY(dialog.LoadFile(guasto));
+            QCOMPARE(dialog.Background().Lines.size(), size_t(12));
+            QVERIFY(programma.TakeAsked().contains(
+                QString::fromStdString(model::UnreadEntitiesMessage(guasto.toStdString(), {10, 1}))));
+        }
+
         // A drawing too wide for the layout at this scale gets the largest scale that fits.
         dialog.edScale->SetEditValue(Variant(1.0));
         QVERIFY(dialog.LoadFile(files.Dxf("largo.dxf", "msp.add_line((0, 0), (200000, 10))")));

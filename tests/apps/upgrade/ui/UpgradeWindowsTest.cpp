@@ -834,6 +834,7 @@ private slots:
             QVERIFY(box);
             for (QAbstractButton *b : box->buttons())
                 buttons << b->text();
+            Shot(box, "close-question");
             box->button(QMessageBox::No)->click();
         });
         QVERIFY(!form.Ask("Chiudere lo stesso?"));
@@ -846,6 +847,11 @@ private slots:
         TSite site;
         // The name says what the version is of.
         QCOMPARE(TFormAbout().NameText(), QString("Tessaril - Upgrade"));
+        {
+            TFormAbout about;
+            about.show();
+            Shot(&about, "about");
+        }
         QCOMPARE(TFormAbout().VersionText(), QString());
         Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
         QCOMPARE(TFormAbout().VersionText(), QString("Versione 2.1.0.3"));
