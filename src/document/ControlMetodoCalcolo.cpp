@@ -43,12 +43,12 @@ Variant TControlMetodoCalcolo::Value(const char *Field) const
     return dg.FieldByName(Field).Value();
 }
 
-int32_t TControlMetodoCalcolo::GetMetodoCalcolo() const { return db::VarToIntZero(Value("MetodoCalcolo")); }
+int32_t TControlMetodoCalcolo::GetMetodoCalcolo() const { return Document.GeneralInteger("MetodoCalcolo"); }
 int32_t TControlMetodoCalcolo::GetMetodoCalcoloCapTermica() const
 {
-    return db::VarToIntZero(Value("MetodoCalcoloCapTermica"));
+    return Document.GeneralInteger("MetodoCalcoloCapTermica");
 }
-int32_t TControlMetodoCalcolo::GetTipoIntervento() const { return db::VarToIntZero(Value("TipoIntervento")); }
+int32_t TControlMetodoCalcolo::GetTipoIntervento() const { return Document.GeneralInteger("TipoIntervento"); }
 bool TControlMetodoCalcolo::GetCalcoloTerreno() const
 {
     const Variant v = Value("CalcoloTerreno");

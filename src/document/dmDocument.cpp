@@ -521,12 +521,20 @@ double TDocument::GeneralNumber(const char *field)
     return db::FieldFloatZero(DatiGenerali, field);
 }
 
-int32_t TDocument::MetodoCalcolo() const { return db::VarToIntZero(GeneralValue("MetodoCalcolo")); }
+int32_t TDocument::GeneralInteger(const char *field) const
+{
+    if (!DatiGenerali.Active() || DatiGenerali.IsEmpty()) return 0;
+    // Reading a field changes nothing; naming a bad value asks the dataset
+    // for its table and row.
+    return db::FieldIntZero(const_cast<db::TQXDataSet &>(DatiGenerali), field);
+}
+
+int32_t TDocument::MetodoCalcolo() const { return GeneralInteger("MetodoCalcolo"); }
 bool TDocument::IsCAD() const { return GeneralValue("CAD").AsBoolean(); }
-int32_t TDocument::GetTipoVerifica() const { return db::VarToIntZero(GeneralValue("TipoVerifica")); }
-int32_t TDocument::GetTipoCalcolo() const { return db::VarToIntZero(GeneralValue("TipoCalcolo")); }
-int32_t TDocument::GetClassificazione() const { return db::VarToIntZero(GeneralValue("Classificazione")); }
-bool TDocument::HasMetodoCalcoloEstivo() const { return db::VarToIntZero(GeneralValue("MetodoCalcoloEstivo")) != 0; }
+int32_t TDocument::GetTipoVerifica() const { return GeneralInteger("TipoVerifica"); }
+int32_t TDocument::GetTipoCalcolo() const { return GeneralInteger("TipoCalcolo"); }
+int32_t TDocument::GetClassificazione() const { return GeneralInteger("Classificazione"); }
+bool TDocument::HasMetodoCalcoloEstivo() const { return GeneralInteger("MetodoCalcoloEstivo") != 0; }
 bool TDocument::IsContabilizzazione() const { return db::VarToIntZero(GeneralValue("ID")) == 3; }
 
 Variant TDocument::ArchiveClassTemp(const char *column, const Variant &classificazione)

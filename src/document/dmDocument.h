@@ -112,6 +112,8 @@ public:
     // A number of the row, Null (or no row) reading 0; text that is no
     // number is refused naming the table, the field and the value.
     double GeneralNumber(const char *field);
+    // The same for a column holding an integer or a code.
+    int32_t GeneralInteger(const char *field) const;
     // The site's altitude in whole metres; one no site has is refused.
     int32_t SiteAltitude();
     bool IsCAD() const;

@@ -43,6 +43,8 @@ bool ChiaviUguali(const std::string &a, const std::string &b)
 
 // --- formats
 
+constexpr int kMeridianoOraItaliana = 15;
+
 std::string FormatoF3(double Valore)
 {
     char buf[64];
@@ -588,7 +590,9 @@ void WriteInterchangeFile(TDocument &Document, TLocaliIDList &Keys, const std::s
     w.Riga(dg.FieldByName("Provincia").AsString());
     w.Riga(dg.FieldByName("Zona").AsString());
     w.F3(F(dg, "Longitudine"));
-    w.Int(0);
+    // The reference meridian of the site's clock time: every Italian site
+    // keeps Central European Time, whose meridian is 15° E.
+    w.Int(kMeridianoOraItaliana);
     w.Riga(dg.FieldByName("Prov1").AsString());
     w.Int(0);
     const double teEstiva = F(dg, "TempEsternaEstiva"), teInvernale = F(dg, "TempEsterna");

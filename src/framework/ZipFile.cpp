@@ -145,15 +145,16 @@ std::string BaseName(const std::string &displayName)
     return p == std::string::npos ? displayName : displayName.substr(p + 1);
 }
 
-std::string ZlibMessage(const z_stream &z, int rc)
+// The library's own text (z.msg) is English and technical: the user is told
+// the kind of failure, and the entry it concerns when there is one.
+std::string ZlibMessage(int rc, const std::string &entry = {})
 {
-    if (z.msg != nullptr)
-        return z.msg;
+    const std::string of = entry.empty() ? std::string() : " del file \"" + entry + "\"";
     switch (rc) {
-    case Z_MEM_ERROR: return "Memoria insufficiente per la compressione";
-    case Z_DATA_ERROR: return "Dati compressi non validi";
-    case Z_BUF_ERROR: return "Dati compressi incompleti";
-    default: return "Errore di compressione " + std::to_string(rc);
+    case Z_MEM_ERROR: return "Memoria insufficiente per la compressione" + of;
+    case Z_DATA_ERROR: return "Dati compressi" + of + " non validi";
+    case Z_BUF_ERROR: return "Dati compressi" + of + " incompleti";
+    default: return "Errore di compressione " + std::to_string(rc) + of;
     }
 }
 
@@ -366,7 +367,7 @@ void TZipCompressor::AddEntry(TByteStream &source, const std::string &entryName,
     // compressed, so a source that changes meanwhile cannot leave a wrong CRC.
     z_stream z {};
     if (deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw EZipError(ZlibMessage(z, Z_MEM_ERROR));
+        throw EZipError(ZlibMessage(Z_MEM_ERROR));
     std::vector<uint8_t> in(Chunk), buf(Chunk);
     uint32_t crc = 0;
     int64_t readTotal = 0;
@@ -386,7 +387,7 @@ void TZipCompressor::AddEntry(TByteStream &source, const std::string &entryName,
                 z.avail_out = uInt(buf.size());
                 int rc = deflate(&z, flush);
                 if (rc == Z_STREAM_ERROR)
-                    throw EZipError(ZlibMessage(z, rc));
+                    throw EZipError(ZlibMessage(rc, BaseName(name)));
                 out.WriteBuffer(buf.data(), int64_t(buf.size() - z.avail_out));
             } while (z.avail_out == 0);
         } while (flush != Z_FINISH);
@@ -628,7 +629,7 @@ void TZipDecompressor::ExtractToStream(int index, TByteStream &target)
     } else {
         z_stream z {};
         if (inflateInit2(&z, -15) != Z_OK)
-            throw EZipError(ZlibMessage(z, Z_MEM_ERROR));
+            throw EZipError(ZlibMessage(Z_MEM_ERROR));
         try {
             int rc = Z_OK;
             while (rc != Z_STREAM_END) {
@@ -645,7 +646,7 @@ void TZipDecompressor::ExtractToStream(int index, TByteStream &target)
                 z.avail_out = uInt(outBuf.size());
                 rc = inflate(&z, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && z.avail_in == 0))
-                    throw EZipError(ZlibMessage(z, rc));
+                    throw EZipError(ZlibMessage(rc, shortName));
                 output(outBuf.data(), int64_t(outBuf.size() - z.avail_out));
             }
         } catch (...) {

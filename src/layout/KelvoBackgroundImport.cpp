@@ -27,9 +27,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace kelvo::layout::model {
@@ -242,14 +245,170 @@ double RoundMillis(double v, bool up)
     return (up ? std::ceil(k) : std::floor(k)) / 1000.0;
 }
 
-void ReadDrawing(const std::string &path, TBackground &background)
+std::string_view TrimView(std::string_view v)
+{
+    const size_t a = v.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos)
+        return {};
+    return v.substr(a, v.find_last_not_of(" \t\r") - a + 1);
+}
+
+bool IsGroupCode(std::string_view v, int &code)
+{
+    v = TrimView(v);
+    if (v.empty() || v.size() > 6)
+        return false;
+    size_t i = v[0] == '-' ? 1 : 0;
+    if (i == v.size())
+        return false;
+    int n = 0;
+    for (; i < v.size(); ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return false;
+        n = n * 10 + (v[i] - '0');
+    }
+    code = v[0] == '-' ? -n : n;
+    return true;
+}
+
+// The name after a group code 0: an entity, a table entry or a section mark.
+bool IsObjectName(std::string_view v)
+{
+    v = TrimView(v);
+    return std::any_of(v.begin(), v.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+           std::all_of(v.begin(), v.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+           });
+}
+
+bool IsNumber(std::string_view v, bool integer)
+{
+    const std::string s(TrimView(v));
+    if (s.empty())
+        return false;
+    char *end = nullptr;
+    if (integer)
+        (void)std::strtoll(s.c_str(), &end, 10);
+    else
+        (void)std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
+// Whether the value of a group code that holds a number (coordinates,
+// distances, angles, flags and counts) reads as one.
+bool ValueFits(int code, std::string_view value)
+{
+    if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+        (code >= 1010 && code <= 1059))
+        return IsNumber(value, false);
+    if ((code >= 60 && code <= 79) || (code >= 90 && code <= 99) || (code >= 170 && code <= 179) ||
+        (code >= 270 && code <= 289) || (code >= 1060 && code <= 1071))
+        return IsNumber(value, true);
+    return true;
+}
+
+// The structure of the file, which is never left out: sections, tables and
+// blocks begin and end.
+bool IsFrame(std::string_view name)
+{
+    for (const char *f : {"SECTION", "ENDSEC", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "EOF"})
+        if (name == f)
+            return true;
+    return false;
+}
+
+struct TDxfText {
+    std::string Text;  // what the DXF reader is given
+    TDrawingRead Read;
+};
+
+// A text DXF with its damaged objects left out. The file is a list of pairs
+// of lines, a group code and its value; an object runs from a code 0 to the
+// next (a polyline with its vertices to its SEQEND). A code line that is no
+// integer, a name after a code 0 that is none, or a number that does not
+// read marks the object damaged; reading goes on at the next "0" line
+// followed by a name, so that one missing or extra line does not shift the
+// rest of the drawing.
+TDxfText CleanDxf(const std::string &bytes)
+{
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(std::string_view(bytes).substr(at, end - at));
+        at = end + 1;
+    }
+    TDxfText out;
+    std::string object;
+    std::string_view name, section;
+    bool damaged = false, counted = false;
+    const auto flush = [&] {
+        if (counted || damaged)
+            ++out.Read.Entities;
+        if (damaged)
+            ++out.Read.Unread;
+        else
+            out.Text += object;
+        object.clear();
+        damaged = counted = false;
+    };
+    const auto resume = [&](size_t from) {
+        for (size_t j = from; j + 1 < lines.size(); ++j)
+            if (TrimView(lines[j]) == "0" && IsObjectName(lines[j + 1]))
+                return j;
+        return lines.size();
+    };
+    size_t i = 0;
+    while (i < lines.size()) {
+        int code = 0;
+        if (!IsGroupCode(lines[i], code) || i + 1 >= lines.size()) {
+            if (TrimView(lines[i]).empty() && i + 1 >= lines.size())
+                break;  // the last line's end
+            damaged = true;
+            i = resume(i + 1);
+            continue;
+        }
+        const std::string_view value = lines[i + 1];
+        if (code == 0) {
+            name = TrimView(value);
+            const bool part = name == "VERTEX" || name == "SEQEND";
+            if (!part)
+                flush();
+            if (!IsObjectName(value)) {
+                damaged = true;
+                i = resume(i + 1);
+                continue;
+            }
+            // The drawn objects: those of the blocks and of the drawing itself.
+            if (!part)
+                counted = !IsFrame(name) && (section == "ENTITIES" || section == "BLOCKS");
+        } else if (code == 2 && name == "SECTION") {
+            section = TrimView(value);
+        } else if (!ValueFits(code, value)) {
+            damaged = true;
+        }
+        object.append(lines[i]).append("\n").append(value).append("\n");
+        i += 2;
+    }
+    flush();
+    return out;
+}
+
+TDrawingRead ReadDrawing(const std::string &path, TBackground &background)
 {
     background.Clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw EWarning(kInvalidFormat);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    TDxfText clean = CleanDxf(bytes);
     TDxfCollector dxf;
     DL_Dxf reader;
     bool ok = false;
     try {
-        ok = reader.in(path, &dxf);
+        std::istringstream text(std::move(clean.Text));
+        ok = reader.in(text, &dxf);
     } catch (...) {
         ok = false;
     }
@@ -276,6 +435,7 @@ void ReadDrawing(const std::string &path, TBackground &background)
     background.Height = y1 - y0;
     background.ExtentX = background.Left = x0;
     background.ExtentY = background.Top = y0;
+    return clean.Read;
 }
 
 } // namespace
@@ -326,46 +486,64 @@ TBackgroundFileKind BackgroundFileKind(const std::string &path)
     return TBackgroundFileKind::Unknown;
 }
 
-void LoadBackgroundFile(const std::string &path, TBackground &background)
+std::string BackgroundFileMessage(const std::string &path, const std::string &message)
+{
+    return "Sfondo \"" + path + "\": " + message;
+}
+
+std::string UnreadEntitiesMessage(const std::string &path, const TDrawingRead &read)
+{
+    if (read.Unread == 0)
+        return {};
+    const std::string counted = std::to_string(read.Unread) + " delle " + std::to_string(read.Entities);
+    return BackgroundFileMessage(path, counted + (read.Unread == 1
+                                                      ? " entità del disegno è danneggiata e non è stata letta"
+                                                      : " entità del disegno sono danneggiate e non sono state lette") +
+                                           ": lo sfondo mostra solo le altre.");
+}
+
+std::string LoadBackgroundFile(const std::string &path, TBackground &background)
 {
     // Read into a copy: a file that cannot be used leaves the background as it was.
     TBackground read;
-    switch (BackgroundFileKind(path)) {
-    case TBackgroundFileKind::DXF:
-        LoadBackgroundDrawing(path, read);
-        background = std::move(read);
-        return;
-    case TBackgroundFileKind::Picture:
-        try {
-            LoadBackgroundPicture(path, read);
-        } catch (const EWarning &) {
-            throw;
-        } catch (...) {
+    TDrawingRead drawing;
+    try {
+        switch (BackgroundFileKind(path)) {
+        case TBackgroundFileKind::DXF:
+            drawing = LoadBackgroundDrawing(path, read);
+            break;
+        case TBackgroundFileKind::Picture:
+            try {
+                LoadBackgroundPicture(path, read);
+            } catch (const EWarning &) {
+                throw;
+            } catch (...) {
+                throw EWarning(kInvalidFormat);
+            }
+            break;
+        case TBackgroundFileKind::DWG:
+            drawing = LoadBackgroundDwg(path, read);
+            break;
+        case TBackgroundFileKind::WMF:
+        case TBackgroundFileKind::EMF:
+            LoadBackgroundMetafile(path, read);
+            break;
+        case TBackgroundFileKind::Unknown:
             throw EWarning(kInvalidFormat);
         }
-        background = std::move(read);
-        return;
-    case TBackgroundFileKind::DWG:
-        LoadBackgroundDwg(path, read);
-        background = std::move(read);
-        return;
-    case TBackgroundFileKind::WMF:
-    case TBackgroundFileKind::EMF:
-        LoadBackgroundMetafile(path, read);
-        background = std::move(read);
-        return;
-    case TBackgroundFileKind::Unknown:
-        break;
+    } catch (const EWarning &e) {
+        throw EWarning(BackgroundFileMessage(path, e.Message()));
     }
-    throw EWarning(kInvalidFormat);
+    background = std::move(read);
+    return UnreadEntitiesMessage(path, drawing);
 }
 
-void LoadBackgroundDrawing(const std::string &path, TBackground &background)
+TDrawingRead LoadBackgroundDrawing(const std::string &path, TBackground &background)
 {
     // Whatever fails while reading or expanding (a drawing too large, memory)
     // is reported as a file that cannot be used, never escapes as another kind.
     try {
-        ReadDrawing(path, background);
+        return ReadDrawing(path, background);
     } catch (const EWarning &) {
         throw;
     } catch (...) {
@@ -560,7 +738,7 @@ void LoadBackgroundMetafile(const std::string &path, TBackground &background)
     }
 }
 
-void LoadBackgroundDwg(const std::string &path, TBackground &background)
+TDrawingRead LoadBackgroundDwg(const std::string &path, TBackground &background)
 {
     background.Clear();
     const QString folder = QString::fromStdString(DwgReaderFolder());
@@ -588,7 +766,7 @@ void LoadBackgroundDwg(const std::string &path, TBackground &background)
     }
     if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 || !QFile::exists(dxf))
         throw EWarning(kInvalidFormat);
-    LoadBackgroundDrawing(dxf.toStdString(), background);
+    return LoadBackgroundDrawing(dxf.toStdString(), background);
 }
 
 int AlphaToPercent(int alpha) { return int(std::nearbyint(alpha * 100.0 / 255.0)); }

@@ -28,15 +28,29 @@ void FitPictureSize(int w, int h, int &width, int &height);
 enum class TBackgroundFileKind { Unknown, DXF, DWG, Picture, WMF, EMF };
 TBackgroundFileKind BackgroundFileKind(const std::string &path);
 
+// What a drawing held: its objects (entities, the frame of sections,
+// tables and blocks aside) and those left out because they were damaged.
+struct TDrawingRead {
+    int Entities = 0;
+    int Unread = 0;
+};
+
 // Replaces the background with the content of a file; the origin is left
 // on the drawing's extents corner (0, 0 for a picture). Raises EWarning with
-// the message to show when the file cannot be used, the background then
-// left as it was. The two readers fill a cleared background.
-void LoadBackgroundFile(const std::string &path, TBackground &background);
-void LoadBackgroundDrawing(const std::string &path, TBackground &background);
+// the message to show, naming the file, when the file cannot be used, the
+// background then left as it was. Returns the message to show when a
+// drawing was read without its damaged entities (empty when all were
+// read). The readers fill a cleared background.
+std::string LoadBackgroundFile(const std::string &path, TBackground &background);
+TDrawingRead LoadBackgroundDrawing(const std::string &path, TBackground &background);
 void LoadBackgroundPicture(const std::string &path, TBackground &background);
 void LoadBackgroundMetafile(const std::string &path, TBackground &background);
-void LoadBackgroundDwg(const std::string &path, TBackground &background);
+TDrawingRead LoadBackgroundDwg(const std::string &path, TBackground &background);
+
+// A background message that names its file: "Sfondo "<path>": message".
+std::string BackgroundFileMessage(const std::string &path, const std::string &message);
+// The message of a drawing read without some damaged entities; empty when none.
+std::string UnreadEntitiesMessage(const std::string &path, const TDrawingRead &read);
 
 // Opacity: the dialog's percent and the stored 0 to 255.
 int AlphaToPercent(int alpha);

@@ -122,7 +122,8 @@ TEST_F(BackgroundFiles, ADrawingIsStoredRelativeToTheCornerOfWhatItHolds)
                                          "msp.add_line((100, 50), (300, 50))\n"
                                          "msp.add_line((300, 50), (300, 150))\n");
     TBackground b = Loaded();
-    LoadBackgroundFile(path, b);
+    // A sound drawing of another writer has nothing left out to tell.
+    EXPECT_EQ(LoadBackgroundFile(path, b), "");
     EXPECT_EQ(b.GetKind(), 2);
     EXPECT_DOUBLE_EQ(b.ExtentX, 100);
     EXPECT_DOUBLE_EQ(b.ExtentY, 50);
@@ -219,13 +220,60 @@ TEST_F(BackgroundFiles, FilesThatCannotBeUsedAreRefusedAndTheBackgroundStays)
             LoadBackgroundFile(c.path, b);
             ADD_FAILURE() << "accepted";
         } catch (const kelvo::EWarning &e) {
-            EXPECT_STREQ(e.what(), c.message);
+            // Every refusal names the file.
+            EXPECT_EQ(e.Message(), "Sfondo \"" + c.path + "\": " + c.message);
         }
         EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
         EXPECT_EQ(b.Lines.size(), 1u);
         EXPECT_DOUBLE_EQ(b.ExtentX, 3);
         EXPECT_DOUBLE_EQ(b.Scale, 0.5);
     }
+}
+
+// A damaged entity (here a line short of one group code, which would shift
+// every pair after it) is left out and told; the rest of the drawing reads.
+TEST_F(BackgroundFiles, DamagedEntitiesAreLeftOutCountedAndTold)
+{
+    const std::string path = std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/faults-5/dxf-one-line-dropped-2-of-13-lines.dxf";
+    TBackground b = Loaded();
+    EXPECT_EQ(LoadBackgroundFile(path, b),
+              "Sfondo \"" + path + "\": 1 delle 10 entità del disegno è danneggiata e non è stata letta: lo sfondo "
+              "mostra solo le altre.");
+    // Three of the four walls' lines, the closed polyline, the open one and
+    // the two windows' lines.
+    EXPECT_EQ(b.Lines.size(), 12u);
+    EXPECT_EQ(Segments(b).count({0, 0, 10, 0}), 1u);
+    EXPECT_EQ(Segments(b).count({10, 8, 0, 8}), 1u);
+    EXPECT_EQ(Segments(b).count({10, 0, 10, 8}), 0u);
+
+    // A coordinate that is no number, a code line that is no number, an
+    // object name that is none, each in a drawing of three lines.
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
+    const auto line = [](const std::string &x1) {
+        return "  0\nLINE\n  8\n0\n 10\n" + x1 + "\n 20\n0\n 11\n5\n 21\n5\n";
+    };
+    const struct {
+        const char *what;
+        std::string middle;
+    } cases[] = {
+        {"coordinate", line("1,5")},
+        {"code", "  0\nLINE\n  8\n0\n 1O\n1\n 20\n0\n 11\n5\n 21\n5\n"},
+        {"name", "  0\nline\n  8\n0\n 10\n1\n 20\n0\n 11\n5\n 21\n5\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = Bytes("guasto.dxf", head + line("0") + c.middle + line("2") + "  0\nENDSEC\n  0\nEOF\n");
+        TBackground read;
+        EXPECT_EQ(LoadBackgroundFile(file, read), UnreadEntitiesMessage(file, {3, 1}));
+        EXPECT_EQ(read.Lines.size(), 2u);
+    }
+    // A sound drawing has nothing to tell.
+    TBackground read;
+    EXPECT_EQ(LoadBackgroundFile(Bytes("sano.dxf", head + line("0") + line("2") + "  0\nENDSEC\n  0\nEOF\n"), read), "");
+    EXPECT_EQ(read.Lines.size(), 2u);
+    EXPECT_EQ(UnreadEntitiesMessage("p.dxf", {10, 3}),
+              "Sfondo \"p.dxf\": 3 delle 10 entità del disegno sono danneggiate e non sono state lette: lo sfondo "
+              "mostra solo le altre.");
 }
 
 TEST_F(BackgroundFiles, DrawingsThatExpandPastAnyFloorPlanAreRefusedQuickly)
@@ -249,7 +297,7 @@ TEST_F(BackgroundFiles, DrawingsThatExpandPastAnyFloorPlanAreRefusedQuickly)
             LoadBackgroundFile(path, b);
             ADD_FAILURE() << "accepted";
         } catch (const kelvo::EWarning &e) {
-            EXPECT_STREQ(e.what(), "Formato del file non valido.");
+            EXPECT_EQ(e.Message(), BackgroundFileMessage(path, "Formato del file non valido."));
         }
         EXPECT_LT(cpu() - start, 1.0);
         EXPECT_EQ(b.Lines.size(), 1u) << "the background stays as it was";
@@ -396,12 +444,13 @@ TEST_F(BackgroundFiles, ADrawingNeedsTheDwgReaderInstalled)
 {
     ::setenv("KELVO_DWG_DIR", dir.string().c_str(), 1);
     TBackground b = Loaded();
+    const std::string path = Bytes("pianta.dwg", std::string("AC1015") + std::string(200, '\x01'));
     try {
-        LoadBackgroundFile(Bytes("pianta.dwg", std::string("AC1015") + std::string(200, '\x01')), b);
+        LoadBackgroundFile(path, b);
         ADD_FAILURE() << "accepted";
     } catch (const kelvo::EWarning &e) {
-        EXPECT_STREQ(e.what(), "Impossibile leggere i disegni DWG: il lettore LibreDWG (programma \"node\" e modulo "
-                               "\"@mlightcad/libredwg-web\") non è installato.");
+        EXPECT_EQ(e.Message(), "Sfondo \"" + path + "\": Impossibile leggere i disegni DWG: il lettore LibreDWG "
+                               "(programma \"node\" e modulo \"@mlightcad/libredwg-web\") non è installato.");
     }
     EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
 }

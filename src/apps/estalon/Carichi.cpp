@@ -473,9 +473,11 @@ void CalcolaCarichiLatenti()
                     if (!ImpiantoAcceso(h)) continue;
                     const double persone = amb.CaricoLatPersone[h] * amb.SimultaneitaPersone;
                     const double apparecchi = amb.CaricoLatApparecchi[h] * amb.SimultaneitaApparecchiature;
+                    const double ventilazione = 2501 * x * (amb.Ricambi * 1.23) / 3600;
                     QLatPersone[m][a][r][h] = persone;
                     QLatApparecchi[m][a][r][h] = apparecchi;
-                    QLatenteOrario[m][a][r][h] = persone + apparecchi + 2501 * x * (amb.Ricambi * 1.23) / 3600 + vapore;
+                    QLatVentilazione[m][a][r][h] = ventilazione;
+                    QLatenteOrario[m][a][r][h] = persone + apparecchi + ventilazione + vapore;
                 }
             }
 }

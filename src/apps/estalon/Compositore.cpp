@@ -29,10 +29,11 @@ const char *const kBandaAmbienti = "AMBIENTI";
 const char *const kSezioni[] = {"EDIFICIO", "ALLOGGIO", "AMBIENTE"};
 // The room variables the report window writes: always fields of the band,
 // even in a report without rooms.
-const char *const kVariabiliAmbiente[] = {"DESCAMB",   "PIANOAMB",   "NUMPERSONE", "NUMLAMP",    "NUMAPPEL",
-                                          "NUMPORTE",  "NUMFINESTRE", "ARIARINNOVO", "QMAXAMB",   "QSENSAMB",
-                                          "QLATAMB",   "QTRASMAMB",  "QIRRAMB",    "QVENTILAMB", "QINFILAMB",
-                                          "QPERSAMB",  "QAPPELAMB",  "QILLAMB",    "GRAFICOAMB"};
+const char *const kVariabiliAmbiente[] = {"DESCAMB",     "PIANOAMB",   "NUMPERSONE", "NUMLAMP",     "NUMAPPEL",
+                                          "NUMPORTE",    "NUMFINESTRE", "ARIARINNOVO", "QMAXAMB",    "MESEQMAXAMB",
+                                          "ORAQMAXAMB",  "QSENSAMB",   "QLATAMB",    "QTRASMAMB",   "QIRRAMB",
+                                          "QVENTILAMB",  "QLATVENTAMB", "QINFILAMB",  "QPERSAMB",    "QAPPELAMB",
+                                          "QILLAMB",     "GRAFICOAMB"};
 
 std::string LeggiTesto(const std::string &path, const char *cosa)
 {

@@ -7,6 +7,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -22,14 +23,17 @@ namespace kelvo::estalon {
 
 namespace {
 
-const char *const kNonValido = "Il file di interscambio non è valido: ";
+// The start of every refusal: the file named, so that it can be found and mended.
+std::string NonValido(const std::string &path) { return "Il file di interscambio \"" + path + "\" non è valido: "; }
 
-std::optional<double> LeggiNumero(const std::string &riga)
+// A number as written: optional blanks, an optional sign, nothing after it.
+template <typename T>
+std::optional<T> Leggibile(const std::string &riga)
 {
     std::string s = Trim(riga);
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     if (s.empty()) return std::nullopt;
-    double v = 0;
+    T v {};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return v;
@@ -65,10 +69,25 @@ public:
         return righe_[pos_++];
     }
     std::string Testo(int n) { return Utf8Left(Leggi(), n); }
-    double Num() { return Numero(Leggi()); }
-    int Int() { return Intero(Leggi()); }
+    // Past the end nothing is converted: the caller tells the file cut.
+    double Num() { return Converti(Numero, 0.0); }
+    int Int() { return Converti(Intero, 0); }
+    bool Bool() { return Converti(Booleano, false); }
+    // True when only blank lines are left (an editor's last line ends).
+    bool SoloRigheVuote() const
+    {
+        for (size_t i = pos_; i < righe_.size(); ++i)
+            if (!Trim(righe_[i]).empty()) return false;
+        return true;
+    }
 
 private:
+    template <typename T> T Converti(T (*converti)(const std::string &), T fine)
+    {
+        const std::string riga = Leggi();
+        return troncato_ ? fine : converti(riga);
+    }
+
     std::vector<std::string> righe_;
     size_t pos_ = 0;
     bool troncato_ = false;
@@ -118,14 +137,24 @@ void LeggiCarichi(TRighe &f, TOreD &carichi)
     for (double &v : carichi) v = f.Num();
 }
 
-// A count of records the file cannot hold (each record takes at least its
-// tag line): a damaged file, whose lists are not sized after it.
-bool ConteggioPossibile(int conteggio, const TRighe &f, const char *cosa)
+// Lines of a record, its tag included.
+constexpr size_t kRigheDatiPortaFinestra = 17, kRigheEdificioVicino = 8;
+
+// The declared opening-data and neighbour records must fit in the lines
+// after the building record, each with all its lines: a damaged file's
+// count does not size the lists.
+bool ConteggiPossibili(const Edificio &e, const TRighe &f, const std::string &path)
 {
-    if (conteggio <= 0 || size_t(conteggio) <= f.Conta())
+    const size_t righe = f.Conta() - f.Posizione();
+    const size_t dati = size_t(std::max(e.NumDatiPorteFinestre, 0)), vicini = size_t(std::max(e.NumEdificiVicini, 0));
+    if (dati <= righe / kRigheDatiPortaFinestra && vicini <= righe / kRigheEdificioVicino &&
+        dati * kRigheDatiPortaFinestra + vicini * kRigheEdificioVicino <= righe)
         return true;
-    MostraMessaggio(TTipoMessaggio::Errore, kNonValido + std::string("dichiara ") + std::to_string(conteggio) + " " +
-                                                cosa + ", più di quanti il file ne possa contenere.");
+    MostraMessaggio(TTipoMessaggio::Errore,
+                    NonValido(path) + "il record IEDIFICIO dichiara " + std::to_string(dati) +
+                        " dati di porte e finestre e " + std::to_string(vicini) +
+                        " edifici vicini, più di quanti ne possano stare nelle " + std::to_string(righe) +
+                        " righe che lo seguono.");
     return false;
 }
 
@@ -163,7 +192,7 @@ bool LeggiEdificio(TRighe &f, const std::string &path)
     e.USInternaEstiva = f.Num();
     e.USEsternaInvernale = f.Num();
     e.USInternaInvernale = f.Num();
-    e.OpzioneUta = Booleano(f.Leggi());
+    e.OpzioneUta = f.Bool();
     e.TempEsternaUta = f.Num();
     e.FattoreUta = f.Num();
     e.TempEsternaBulboUmido = f.Num();
@@ -179,18 +208,19 @@ bool LeggiEdificio(TRighe &f, const std::string &path)
     e.UltimoMese = f.Int();
     e.NonUsato3 = f.Num();
     e.NonUsato4 = f.Num();
-    e.NonUsato5 = NumeroRigoroso(f.Leggi());
+    e.NonUsato5 = f.Num();
     e.TipoVariazioneCalore = f.Testo(15);
     e.VelocitaVento = f.Num();
     e.DirezioneVento = f.Leggi();
     e.VolumeNettoTotale = f.Num();
     e.AreaNettaTotale = f.Num();
-    if (!ConteggioPossibile(e.NumDatiPorteFinestre, f, "dati di porte e finestre") ||
-        !ConteggioPossibile(e.NumEdificiVicini, f, "edifici vicini"))
+    LeggiProfilo(f, e.ProfiloImpianto);
+    if (f.Troncato())
+        return true;  // the caller tells the file cut
+    if (!ConteggiPossibili(e, f, path))
         return false;
     ElencoDatiPorteFinestre.resize(size_t(std::max(e.NumDatiPorteFinestre, 0)));
     ElencoEdificiVicini.resize(size_t(std::max(e.NumEdificiVicini, 0)));
-    LeggiProfilo(f, e.ProfiloImpianto);
     return true;
 }
 
@@ -285,15 +315,15 @@ void LeggiDatiPortaFinestra(TRighe &f, size_t &prossimo)
     DatiPortaFinestra &d = prossimo < ElencoDatiPorteFinestre.size() ? ElencoDatiPorteFinestre[prossimo] : scartato;
     ++prossimo;
     d.Area = f.Num();
-    d.Trasmittanza = NumeroRigoroso(f.Leggi());
+    d.Trasmittanza = f.Num();
     d.Base = f.Num();
     d.Altezza = f.Num();
     d.Schermatura = f.Num();
     if (d.Schermatura == 0) d.Schermatura = 1;
     d.TipoSerramento = f.Testo(10);
     d.Codice = f.Testo(15);
-    d.DoppioVetro = Booleano(f.Leggi());
-    d.TelaioMetallico = Booleano(f.Leggi());
+    d.DoppioVetro = f.Bool();
+    d.TelaioMetallico = f.Bool();
     d.AggOrizzontale = f.Num();
     d.DistAggOrizzontale = f.Num();
     d.AggVerticale = f.Num();
@@ -321,23 +351,18 @@ void LeggiEdificioVicino(TRighe &f, size_t &prossimo)
 
 } // namespace
 
-double Numero(const std::string &riga) { return LeggiNumero(riga).value_or(0.0); }
-
-double NumeroRigoroso(const std::string &riga)
+double Numero(const std::string &riga)
 {
-    std::optional<double> v = LeggiNumero(riga);
+    const std::optional<double> v = Leggibile<double>(riga);
     if (!v) throw EConvertError("'" + riga + "' non è un valore numerico valido");
     return *v;
 }
 
 int Intero(const std::string &riga)
 {
-    std::string s = Trim(riga);
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return 0;
-    return v;
+    const std::optional<int> v = Leggibile<int>(riga);
+    if (!v) throw EConvertError("'" + riga + "' non è un numero intero valido");
+    return *v;
 }
 
 bool Booleano(const std::string &riga)
@@ -345,7 +370,9 @@ bool Booleano(const std::string &riga)
     const std::string s = Trim(riga);
     if (SameText(s, "True")) return true;
     if (SameText(s, "False")) return false;
-    return Numero(s) != 0;
+    const std::optional<double> v = Leggibile<double>(s);
+    if (!v) throw EConvertError("'" + riga + "' non è un valore logico valido (True o False)");
+    return *v != 0;
 }
 
 namespace {
@@ -393,7 +420,7 @@ bool ReadInterchangeFile(const std::string &path)
     NumParetiEsterne = 0;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        MostraMessaggio(TTipoMessaggio::Informazione, "Il file di interscambio non esiste.");
+        MostraMessaggio(TTipoMessaggio::Informazione, "Il file di interscambio \"" + path + "\" non esiste.");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -404,9 +431,32 @@ bool ReadInterchangeFile(const std::string &path)
     TRighe f(bytes);
     size_t prossimoDato = 0, prossimoVicino = 0;
     bool edificio = false;
-    while (!f.Fine()) {
-        const TTag tag = Tag(f.Leggi());
+    TTag precedente = TTag::Nessuno;
+    size_t inizioPrecedente = 0;
+    while (!f.Fine() && !f.SoloRigheVuote()) {
+        const std::string riga = f.Leggi();
+        const TTag tag = Tag(riga);
         const size_t inizio = f.Posizione();
+        // Every record has its fixed lines: a line that is no tag where the
+        // next record must begin means that the record before it has a line
+        // too many (or too few), and its values would be read shifted.
+        if (tag == TTag::Nessuno) {
+            if (precedente == TTag::Nessuno) {
+                MostraMessaggio(TTipoMessaggio::Errore,
+                                NonValido(path) + "non inizia con i dati dell'edificio (record IEDIFICIO).");
+                return false;
+            }
+            std::string mostrata = Utf8Left(riga, 40);
+            std::replace_if(mostrata.begin(), mostrata.end(), [](char c) { return (unsigned char)c < 0x20; }, '?');
+            MostraMessaggio(TTipoMessaggio::Errore,
+                            NonValido(path) + "la riga " + std::to_string(inizio) + " (\"" + mostrata +
+                                "\") non è l'inizio di un record: il record " + NomeTag(precedente) +
+                                " che inizia alla riga " + std::to_string(inizioPrecedente) +
+                                " ha righe in più o in meno.");
+            return false;
+        }
+        precedente = tag;
+        inizioPrecedente = inizio;
         try {
             switch (tag) {
             case TTag::Edificio:
@@ -422,7 +472,7 @@ bool ReadInterchangeFile(const std::string &path)
             case TTag::Nessuno: break;
             }
         } catch (const EConvertError &e) {
-            MostraMessaggio(TTipoMessaggio::Errore, kNonValido + std::string("alla riga ") +
+            MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + "alla riga " +
                                                         std::to_string(f.Posizione()) + " (riga " +
                                                         std::to_string(f.Posizione() - inizio) + " del record " +
                                                         NomeTag(tag) + " che inizia alla riga " +
@@ -431,7 +481,7 @@ bool ReadInterchangeFile(const std::string &path)
         }
         if (f.Troncato()) {
             MostraMessaggio(TTipoMessaggio::Errore,
-                            kNonValido + std::string("finisce alla riga ") + std::to_string(f.Conta()) +
+                            NonValido(path) + "finisce alla riga " + std::to_string(f.Conta()) +
                                 " dentro il record " + NomeTag(tag) + " che inizia alla riga " +
                                 std::to_string(inizio) + ": il file è incompleto.");
             return false;
@@ -440,12 +490,12 @@ bool ReadInterchangeFile(const std::string &path)
     // An empty, foreign or cut file: nothing to calculate, or less than
     // Kelvo wrote.
     if (!edificio) {
-        MostraMessaggio(TTipoMessaggio::Errore, kNonValido + std::string("non contiene i dati dell'edificio (record IEDIFICIO)."));
+        MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + "non contiene i dati dell'edificio (record IEDIFICIO).");
         return false;
     }
     const std::string mancanti = RecordMancanti(prossimoDato, prossimoVicino);
     if (!mancanti.empty()) {
-        MostraMessaggio(TTipoMessaggio::Errore, kNonValido + mancanti + " Il file è incompleto.");
+        MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + mancanti + " Il file è incompleto.");
         return false;
     }
     return true;

@@ -70,8 +70,10 @@ void VariabiliGenerali(const TOpzioniStampa &o)
     AggiungiReale("TE_EST_BU", 0, e.TempEsternaBulboUmido);
     AggiungiReale("UR_INV", 0, e.UREsternaInvernale);
     AggiungiReale("UR_EST", 0, e.UREsternaEstiva);
-    AggiungiReale("US_INV", 0, e.USEsternaInvernale);
-    AggiungiReale("US_EST", 0, e.USEsternaEstiva);
+    // The humidity ratios the latent loads are computed with (at the site's
+    // pressure), with their tenths: whole grams hide up to half a gram.
+    AggiungiReale("US_INV", 1, e.USEsternaInvernale);
+    AggiungiReale("US_EST", 1, e.USEsternaEstiva);
     AggiungiReale("ESC_EST", 1, e.EscursioneGiornaliera);
     AggiungiReale("ESC_ANN", 1, e.EscursioneAnnuale);
     AggiungiReale("TI_INV", 0, e.TempInternaInvernale);
@@ -80,8 +82,8 @@ void VariabiliGenerali(const TOpzioniStampa &o)
     AggiungiReale("TI_EST_BU", 0, e.TempInternaBulboUmido);
     AggiungiReale("UR_INT_INV", 0, e.URInternaInvernale);
     AggiungiReale("UR_INT_EST", 0, e.URInternaEstiva);
-    AggiungiReale("US_INT_INV", 0, e.USInternaInvernale);
-    AggiungiReale("US_INT_EST", 0, e.USInternaEstiva);
+    AggiungiReale("US_INT_INV", 1, e.USInternaInvernale);
+    AggiungiReale("US_INT_EST", 1, e.USInternaEstiva);
 }
 
 void CompartimentoEdificio(const std::string &grafico)
@@ -105,6 +107,10 @@ void CompartimentoEdificio(const std::string &grafico)
 void CompartimentoAmbiente(size_t d, size_t r, const std::string &nome, const std::string &grafico)
 {
     const size_t m = size_t(MeseMaxAmbiente.at(d).at(r));
+    // The components at the hour of the room's maximum, so that they are
+    // the parts of that load and not each its own maximum at its own hour.
+    const size_t h = size_t(OraMaxAmbiente.at(m).at(d).at(r));
+    const auto alle = [&](const TMatrice4D &q) { return q.at(m).at(d).at(r).at(h); };
     IniziaCompartimento("AMBIENTE");
     AggiungiTesto("DESCAMB", nome);
     AggiungiIntero("PIANOAMB", PianoAmbiente.at(d).at(r));
@@ -115,15 +121,18 @@ void CompartimentoAmbiente(size_t d, size_t r, const std::string &nome, const st
     AggiungiIntero("NUMFINESTRE", NumFinestreAmbiente.at(d).at(r));
     AggiungiReale("ARIARINNOVO", 2, RicambiAmbiente.at(d).at(r));
     Watt("QMAXAMB", QMaxAmbiente.at(m).at(d).at(r));
-    Watt("QSENSAMB", QSensMaxAmbiente.at(m).at(d).at(r));
-    Watt("QLATAMB", QLatMaxAmbiente.at(m).at(d).at(r));
-    Watt("QTRASMAMB", QTrasmMaxAmbiente.at(m).at(d).at(r));
-    Watt("QIRRAMB", QIrrMaxAmbiente.at(m).at(d).at(r));
-    Watt("QVENTILAMB", QVentMaxAmbiente.at(m).at(d).at(r));
-    Watt("QINFILAMB", QInfMaxAmbiente.at(m).at(d).at(r));
-    Watt("QPERSAMB", QPersMaxAmbiente.at(m).at(d).at(r));
-    Watt("QAPPELAMB", QAppMaxAmbiente.at(m).at(d).at(r));
-    Watt("QILLAMB", QIllMaxAmbiente.at(m).at(d).at(r));
+    AggiungiTesto("MESEQMAXAMB", NomeMese(int(m)));
+    AggiungiIntero("ORAQMAXAMB", int64_t(h));
+    Watt("QSENSAMB", alle(QSensibile));
+    Watt("QLATAMB", alle(QLatente));
+    Watt("QTRASMAMB", alle(QTrasmissione));
+    Watt("QIRRAMB", alle(QIrraggiamento));
+    Watt("QVENTILAMB", alle(QVentilazione));
+    Watt("QLATVENTAMB", alle(QLatVentilazione));
+    Watt("QINFILAMB", alle(QInfiltrazioni));
+    Watt("QPERSAMB", alle(QSensPersone) + alle(QLatPersone));
+    Watt("QAPPELAMB", alle(QSensApparecchi) + alle(QLatApparecchi));
+    Watt("QILLAMB", alle(QIlluminazione));
     AggiungiTesto("GRAFICOAMB", grafico);
     ChiudiGruppo();
     ChiudiCompartimento();

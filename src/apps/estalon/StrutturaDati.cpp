@@ -19,8 +19,8 @@ double PressioneAtmosferica = 0;
 TMatrice3D CoeffAccumuloAmbiente, QAccumuloAmbiente;
 TMatrice5D QTrasmOpacaParete, QTrasmVetriParete, QSolareParete, QSolareOmbraParete;
 TMatrice4D QTrasmOpache, QTrasmVetri, QIrraggiamento, QSensInterni, QSensPersone, QIlluminazione, QSensApparecchi,
-    QVentilazione, QInfiltrazioni, QAriaEsterna, QLatPersone, QLatApparecchi, QLatenteOrario, QTotale, QSensibile,
-    QLatente, QTrasmissione;
+    QVentilazione, QInfiltrazioni, QAriaEsterna, QLatPersone, QLatApparecchi, QLatVentilazione, QLatenteOrario, QTotale,
+    QSensibile, QLatente, QTrasmissione;
 TMatrice3D QMaxAmbiente, QSensMaxAmbiente, QLatMaxAmbiente, QTrasmMaxAmbiente, QIrrMaxAmbiente, QVentMaxAmbiente,
     QInfMaxAmbiente, QPersMaxAmbiente, QIllMaxAmbiente, QAppMaxAmbiente;
 TMatriceInt3D OraMaxAmbiente, OraSensMaxAmbiente, OraLatMaxAmbiente, OraVentMaxAmbiente, OraTrasmMaxAmbiente,
@@ -53,8 +53,8 @@ TMatrice5D *const kPerParete[] = {&QTrasmOpacaParete, &QTrasmVetriParete, &QSola
 TMatrice4D *const kOrariAmbiente[] = {&QTrasmOpache,  &QTrasmVetri,    &QIrraggiamento, &QSensInterni,
                                       &QSensPersone,  &QIlluminazione, &QSensApparecchi, &QVentilazione,
                                       &QInfiltrazioni, &QAriaEsterna,  &QLatPersone,    &QLatApparecchi,
-                                      &QLatenteOrario, &QTotale,       &QSensibile,     &QLatente,
-                                      &QTrasmissione};
+                                      &QLatVentilazione, &QLatenteOrario, &QTotale,     &QSensibile,
+                                      &QLatente,       &QTrasmissione};
 TMatrice3D *const kOrariAlloggio[] = {&QTotaleAlloggio, &QSensAlloggio, &QLatAlloggio};
 TMatrice2D *const kMesiAlloggi[] = {&QMaxAlloggio, &QSensMaxAlloggio, &QLatMaxAlloggio};
 TMatrice1D *const kAlloggi[] = {&QMaxAlloggioAnno, &QSensMaxAlloggioAnno, &QLatMaxAlloggioAnno};

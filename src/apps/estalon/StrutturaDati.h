@@ -122,8 +122,8 @@ extern double PressioneAtmosferica;
 extern TMatrice3D CoeffAccumuloAmbiente, QAccumuloAmbiente;
 extern TMatrice5D QTrasmOpacaParete, QTrasmVetriParete, QSolareParete, QSolareOmbraParete;
 extern TMatrice4D QTrasmOpache, QTrasmVetri, QIrraggiamento, QSensInterni, QSensPersone, QIlluminazione,
-    QSensApparecchi, QVentilazione, QInfiltrazioni, QAriaEsterna, QLatPersone, QLatApparecchi, QLatenteOrario,
-    QTotale, QSensibile, QLatente, QTrasmissione;
+    QSensApparecchi, QVentilazione, QInfiltrazioni, QAriaEsterna, QLatPersone, QLatApparecchi, QLatVentilazione,
+    QLatenteOrario, QTotale, QSensibile, QLatente, QTrasmissione;
 extern TMatrice3D QMaxAmbiente, QSensMaxAmbiente, QLatMaxAmbiente, QTrasmMaxAmbiente, QIrrMaxAmbiente,
     QVentMaxAmbiente, QInfMaxAmbiente, QPersMaxAmbiente, QIllMaxAmbiente, QAppMaxAmbiente;
 extern TMatriceInt3D OraMaxAmbiente, OraSensMaxAmbiente, OraLatMaxAmbiente, OraVentMaxAmbiente, OraTrasmMaxAmbiente,

@@ -39,6 +39,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Estalon");
+    framework::ui::InstallItalianStandardTexts(app);
     // Numbers are read and written with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     framework::ui::InstallCrashReporter(framework::TPathUtils::CommonDataFolder() + "/Estalon", "Estalon");

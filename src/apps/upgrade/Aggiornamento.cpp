@@ -67,6 +67,11 @@ void RemoveQuietly(const std::string &path)
 
 } // namespace
 
+std::string DamagedPackageMessage(const std::string &title)
+{
+    return "Attenzione: Il Package \"" + title + "\" è danneggiato e non è stato installato";
+}
+
 bool VerifyPackageFile(const std::string &file, int64_t size, const std::string &sha256, std::string &error)
 {
     std::error_code ec;
@@ -172,6 +177,10 @@ bool ApplyPackage(const std::string &source, const std::string &targetFolder, st
             item.Temp.clear();
             item.Placed = true;
         }
+    } catch (const framework::EZipError &e) {
+        error = std::string(DamagedPackageCause) + e.what();
+        rollback();
+        return false;
     } catch (const std::exception &e) {
         if (error.empty())
             error = std::string("(2) - ") + e.what();
@@ -469,6 +478,12 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
             run.Message(message);
         step(k, TRowStep::Errore);
     };
+    // A package whose bytes are not the ones published, or that does not
+    // read as an archive: one box naming it, the cause behind its row.
+    const auto damaged = [&](size_t k, const std::string &cause) {
+        const std::string message = DamagedPackageMessage(packages[k]->Titolo);
+        fail(k, message, message + "\r" + cause);
+    };
     for (size_t k = 0; k < packages.size(); ++k) {
         TPackage &p = *packages[k];
         if (run.Stop && run.Stop()) {
@@ -527,7 +542,7 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
             digest = FileSHA256(source);
         }
         if (!p.SHA256.empty() && digest != p.SHA256) {
-            fail(k, "Impronta SHA-256 non corrispondente", "Impronta SHA-256 non corrispondente");
+            damaged(k, std::string(DamagedPackageCause) + "impronta SHA-256 non corrispondente");
             continue;
         }
         const std::string target = p.RBaseDir.empty() ? p.BaseDir : ResolveRBaseDir(p.BaseDir, p.RBaseDir);
@@ -546,7 +561,10 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
             continue;
         }
         if (!applied) {
-            fail(k, "", error);
+            if (error.rfind(DamagedPackageCause, 0) == 0)
+                damaged(k, error);
+            else
+                fail(k, "", error);
             continue;
         }
         step(k, TRowStep::Ok);

@@ -26,9 +26,17 @@ struct TApplyOptions {
 // is checked first (an absolute name, a "..", an unknown macro, a control
 // character refuse the package), every entry is extracted beside its target under a temporary
 // name and checked, then all are renamed into place; a failure or a stop
-// puts back what was there. False with error "(code) - entry" or a sentence.
+// puts back what was there. False with error "(code) - entry", a sentence,
+// or, for a damaged archive, DamagedPackageCause and the cause.
 bool ApplyPackage(const std::string &source, const std::string &targetFolder, std::string &error,
                   const TApplyOptions &options = {});
+
+// The start of the error of a package that is damaged (not an archive, cut,
+// data that do not inflate or check, or not the published bytes); the
+// cause follows it.
+inline constexpr const char *DamagedPackageCause = "Package danneggiato: ";
+// The message that names a damaged package by its title.
+std::string DamagedPackageMessage(const std::string &title);
 
 // Whether the package file is the one announced: its size, and its SHA-256
 // when one is given (lower-case hexadecimal). error receives the reason.

@@ -1,5 +1,7 @@
 #include "Avvio.h"
 
+#include "Scaricamenti.h"
+
 #include <filesystem>
 
 namespace kelvo::upgrade {
@@ -45,6 +47,10 @@ template <typename F, typename... A> void Call(const F &f, A &&...a)
 
 TStartResult UpgradeMain(const std::vector<std::string> &arguments, const TStartActions &actions)
 {
+    if (!actions.RevisionsFolder.empty()) {
+        RemoveStaleDownloads(actions.RevisionsFolder);
+        RemoveStaleDownloads((fs::path(actions.RevisionsFolder) / "VORNZ").string());
+    }
     if (StartFace(arguments) == TStartFace::Tray)
         return actions.TrayRunning && actions.TrayRunning() ? TStartResult::Nothing : TStartResult::Tray;
     RemoveOldCopy(actions);

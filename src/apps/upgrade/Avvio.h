@@ -28,6 +28,9 @@ std::string ReplacementName(const std::string &programFile);
 
 struct TStartActions {
     std::string ProgramFile;
+    // The revisions folder (with "VORNZ/" below it), where the transfers
+    // write: the partial files of killed ones are removed at the start.
+    std::string RevisionsFolder;
     std::function<bool()> WizardRunning;
     std::function<bool()> TrayRunning;
     std::function<void()> QuitTray;
@@ -42,7 +45,8 @@ struct TStartActions {
 enum class TStartResult { Nothing, Wizard, Tray };
 
 // What the start creates: nothing (a replacement put in place and the
-// program restarted, or the face already runs), the wizard or the notifier.
+// program restarted, or the face already runs), the wizard or the notifier;
+// either face first removes what killed transfers left.
 TStartResult UpgradeMain(const std::vector<std::string> &arguments, const TStartActions &actions);
 
 // The wizard closing: a waiting replacement put in place and the notifier

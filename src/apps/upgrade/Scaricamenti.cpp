@@ -11,9 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <vector>
+
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <vector>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kelvo::upgrade {
 
@@ -167,15 +172,23 @@ bool DownloadUpdateFile(int method, const std::string &address, const std::strin
         framework::THttpClient client(http);
         // Received beside the file and renamed over it when complete: a
         // failed transfer leaves no partial file, and the previous copy stays.
+        // The part is locked while it is written: one left by a transfer
+        // that was killed is told from one still being received.
         struct TPart {
             std::string Name;
+            int Lock = -1;
             ~TPart()
             {
                 std::error_code ec;
                 if (!Name.empty())
                     fs::remove(Name, ec);
+                if (Lock >= 0)
+                    ::close(Lock);
             }
         } part {BesideName(fileName, "part")};
+        part.Lock = ::open(part.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (part.Lock < 0 || ::flock(part.Lock, LOCK_EX) != 0)
+            return false;
         int64_t total = 0;
         bool stopped = false;
         client.OnStart = [&](int64_t size) {
@@ -205,6 +218,25 @@ bool DownloadUpdateFile(int method, const std::string &address, const std::strin
         return true;
     } catch (const std::exception &) {
         return false;
+    }
+}
+
+void RemoveStaleDownloads(const std::string &folder)
+{
+    static const std::regex partName(R"(\..+\.part-[0-9a-f]{12})");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!std::regex_match(name, partName) || !it->is_regular_file(ec))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Held by a transfer that still runs (this user's or another's): kept.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            fs::remove(it->path(), ec);
+        ::close(fd);
+        ec.clear();
     }
 }
 

@@ -54,6 +54,11 @@ std::string OpenProxyPassword(const std::string &stored);
 bool DownloadUpdateFile(int method, const std::string &address, const std::string &fileName,
                         const TConnectionSettings &settings, const TDownloadOptions &options = {});
 
+// Removes, in folder, the partial files (".<name>.part-<suffix>") that
+// transfers ended midway (a killed program) left; those of a transfer that
+// is still receiving are kept.
+void RemoveStaleDownloads(const std::string &folder);
+
 // Whether the system reports a connection; true when it cannot tell.
 bool IsInternetConnected();
 

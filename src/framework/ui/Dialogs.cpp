@@ -3,7 +3,11 @@
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/frmSplash.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -144,6 +148,16 @@ QString FileDialog(const TFileDialogRequest &request, QWidget *parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();
+}
+
+void InstallItalianStandardTexts(QCoreApplication &application)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    auto *translator = new QTranslator(&application);
+    if (translator->load("qtbase_it", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(translator);
+    else
+        delete translator;
 }
 
 } // namespace kelvo::framework::ui

@@ -3,6 +3,7 @@
 // goes through here, so that one handler (a test's, or a script's) can answer
 // instead of the user.
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,10 @@ struct TFileDialogRequest {
 using TFileDialogHandler = std::function<QString(const TFileDialogRequest &)>;
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);
 QString FileDialog(const TFileDialogRequest &request, QWidget *parent = nullptr);
+
+// The standard dialogs and buttons speak Italian like the programs, and
+// write their dates and numbers the Italian way whatever the system's locale.
+void InstallItalianStandardTexts(QCoreApplication &application);
 
 // "Descr|*.a|Descr2|*.b" as the name filters of a Qt file dialog.
 QStringList QtNameFilters(const QString &filter);

@@ -20,9 +20,7 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QFileInfo>
 
 #include <array>
@@ -95,12 +93,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(WithItalianDat
     // The title only names the application: as a display name the platform
     // would append it to every window caption.
     setApplicationName(QString::fromUtf8(ApplicationTitle));
-    // The standard dialogs and buttons speak Italian like the program, and
-    // write their dates and numbers the Italian way whatever the system's locale.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    auto *translator = new QTranslator(this);
-    if (translator->load("qtbase_it", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+    InstallItalianStandardTexts(*this);
     containers::SetClipboard(&clipboard_);
 }
 

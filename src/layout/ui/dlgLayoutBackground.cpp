@@ -607,9 +607,11 @@ void TLayoutBackground::CheckLimits()
     const model::TBackgroundLimits r = model::CheckBackgroundLimits(w, h, Value(edScale), Value(edOriginX),
                                                                     Value(edOriginY), b.ExtentX, b.ExtentY);
     if (r.TooLarge) {
+        const std::string file = edFileName->text().toStdString();
         ClearBackground();
         edFileName->clear();
-        throw EWarning(model::kBackgroundTooLarge);
+        throw EWarning(file.empty() ? std::string(model::kBackgroundTooLarge)
+                                    : model::BackgroundFileMessage(file, model::kBackgroundTooLarge));
     }
     const bool wasReady = FReady;
     FReady = false;
@@ -671,10 +673,11 @@ bool TLayoutBackground::LoadFile(const QString &path)
     FDocument->BeginUpdate(false);
     bool ok = true;
     std::exception_ptr failure;
+    std::string unread;
     try {
         model::TBackground read = Background();
         // A file that cannot be used leaves the background as it was.
-        model::LoadBackgroundFile(path.toStdString(), read);
+        unread = model::LoadBackgroundFile(QFileInfo(path).absoluteFilePath().toStdString(), read);
         *FBackground->GetBackground() = std::move(read);
         FBackground->PictureChanged = true;
         FOrigin->SetDocBounds({Background().Left, Background().Top, 0}, ZeroVector);
@@ -700,6 +703,8 @@ bool TLayoutBackground::LoadFile(const QString &path)
     QApplication::restoreOverrideCursor();
     if (failure)
         framework::ui::ShowApplicationException(failure, this);
+    else if (!unread.empty())
+        MessageDlg(QString::fromStdString(unread), TMsgDlgType::Warning, QMessageBox::Ok, this);
     if (ok)
         SetModified();
     return ok;

@@ -9,6 +9,7 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -23,6 +24,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -428,11 +430,20 @@ private:
             if (n < 0) throw std::runtime_error("riga della tabella " + name_ + " illeggibile");
             sqlite3_reset(stmt.get());
             sqlite3_clear_bindings(stmt.get());
+            bool anyValue = false, anyColumn = false;
             for (int k = 0; k < n && k < int(cols); ++k) {
                 int c = fields[size_t(k)].colnum;
                 if (c < 0 || c >= int(cols)) continue;
+                // A Yes/No column holds its value in the null bit: it tells nothing.
+                const bool yesNo = Column(unsigned(c))->col_type == MDB_BOOL;
+                anyColumn = anyColumn || !yesNo;
+                anyValue = anyValue || (!yesNo && !fields[size_t(k)].is_null);
                 Bind(stmt.get(), c + 1, Column(unsigned(c)), fields[size_t(k)]);
             }
+            // Every row of the program's tables has its key; a damaged null
+            // mask reads the row all Null.
+            if (anyColumn && !anyValue)
+                throw Damaged("la riga " + std::to_string(count) + " non ha alcun valore");
             if (sqlite3_step(stmt.get()) != SQLITE_DONE)
                 throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " (tabella " + name_ + ")");
         }
@@ -506,6 +517,32 @@ std::chrono::milliseconds TimeLimit(const std::string &jetPath)
     return std::chrono::seconds(10) + std::chrono::seconds(ec ? 0 : 2 * (size >> 20));
 }
 
+// Room the conversion may take beyond the file's own size (libmdb keeps the
+// file's pages, SQLite its cache and journal): a damaged file on which libmdb
+// asks for gigabytes ends there instead of taking the machine's memory.
+constexpr uint64_t kConversionMemory = 512ull << 20;
+
+const char *const kOutOfMemory =
+    "file danneggiato: la sua lettura ha chiesto più memoria di quanta ne serva a un archivio di queste dimensioni";
+
+uint64_t MemoryLimit(const std::string &jetPath)
+{
+    if (g_hooks.memoryLimit > 0) return g_hooks.memoryLimit;
+    std::error_code ec;
+    const auto size = fs::file_size(jetPath, ec);
+    return kConversionMemory + (ec ? 0 : 4 * uint64_t(size));
+}
+
+// The address space the process holds now (the parent's, inherited by the
+// child), bytes; 0 when it cannot be read.
+uint64_t AddressSpace()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    if (!(statm >> pages)) return 0;
+    return pages * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
 void WriteAll(int fd, const std::string &text)
 {
     size_t done = 0;
@@ -523,6 +560,7 @@ void WriteAll(int fd, const std::string &text)
 std::string ConvertInChild(const std::string &jetPath, const std::string &temp)
 {
     std::chrono::milliseconds limit = TimeLimit(jetPath);
+    const uint64_t memory = MemoryLimit(jetPath);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return "impossibile avviare la conversione";
     pid_t pid = fork();
@@ -540,9 +578,23 @@ std::string ConvertInChild(const std::string &jetPath, const std::string &temp)
             dup2(devNull, STDERR_FILENO);
         }
         std::string error;
+        // Refused allocations end the reading: libmdb's (GLib's) abort the
+        // child, the program's raise bad_alloc. Either way the parent tells
+        // the file damaged.
+        const uint64_t held = AddressSpace();
+        rlimit cap {};
+        getrlimit(RLIMIT_AS, &cap);
+        // Never above a limit the process already has.
+        cap.rlim_cur = cap.rlim_max = std::min<rlim_t>(cap.rlim_max, rlim_t(held + memory));
+        if (held == 0 || setrlimit(RLIMIT_AS, &cap) != 0) {
+            WriteAll(fds[1], "impossibile limitare la memoria della conversione");
+            _exit(1);
+        }
         try {
             if (g_hooks.inChild) g_hooks.inChild();
             ConvertInto(jetPath, temp);
+        } catch (const std::bad_alloc &) {
+            error = kOutOfMemory;
         } catch (const std::exception &e) {
             error = *e.what() ? e.what() : "errore sconosciuto";
         } catch (...) {
@@ -586,7 +638,7 @@ std::string ConvertInChild(const std::string &jetPath, const std::string &temp)
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && message.empty()) return "";
     if (!message.empty()) return message;
-    return "la lettura del file si è interrotta in modo anomalo: il file è probabilmente danneggiato";
+    return "file danneggiato: la sua lettura si è interrotta in modo anomalo";
 }
 
 } // namespace

@@ -22,20 +22,24 @@ bool IsSqliteDatabaseFile(const std::string &path);
 // rows) into a new SQLite file at sqlitePath, replacing it. The file is built
 // under a temporary name in the same folder and renamed at the end, so that a
 // failure leaves nothing behind. The Jet database password is not needed to
-// read the tables. The reading runs in a child process under a time limit, so
-// that a damaged file cannot hang or crash the program. A file whose tables
-// hold fewer (or more) rows than their definitions declare, whose catalogue is
-// incomplete or that holds no table is refused. Raises EDatabaseError naming
-// the file on failure.
+// read the tables. The reading runs in a child process under a time and a
+// memory limit, so that a damaged file cannot hang or crash the program nor
+// take the machine's memory. A file whose tables hold fewer (or more) rows
+// than their definitions declare, a row without any value (not even its
+// key), whose catalogue is incomplete or that holds no table is refused.
+// Raises EDatabaseError naming the file on failure.
 void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePath, const std::string &password = "");
 
 namespace jet_import {
 
 // For tests: the time limit of a conversion (zero: the default, which grows
-// with the file size) and a function the child process runs before it reads.
+// with the file size), a function the child process runs before it reads,
+// and the memory the child may take beyond what it holds when it starts
+// (zero: the default, 512 MB and four times the file's size).
 struct ConversionHooks {
     std::chrono::milliseconds timeLimit{0};
     void (*inChild)() = nullptr;
+    uint64_t memoryLimit = 0;
 };
 void SetConversionHooks(const ConversionHooks &hooks);
 

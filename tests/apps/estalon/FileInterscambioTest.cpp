@@ -5,6 +5,9 @@
 #include "apps/estalon/FileInterscambio.h"
 #include "lib/util/Exceptions.h"
 
+#include <optional>
+#include <tuple>
+
 using namespace estalon_test;
 
 namespace {
@@ -17,15 +20,32 @@ protected:
         f.Scrivi(dir / "dati.txt", fineRiga);
         return ReadInterchangeFile(dir / "dati.txt");
     }
+    // Reads the file, and expects it refused with one error box.
+    void Rifiutato(const std::string &path, const std::string &messaggio)
+    {
+        ResetCalcolo();
+        messaggi.Testi.clear();
+        messaggi.Tipi.clear();
+        EXPECT_FALSE(ReadInterchangeFile(path));
+        ASSERT_EQ(messaggi.Testi.size(), 1u);
+        EXPECT_EQ(messaggi.Testi[0], messaggio);
+        EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
+    }
+    void Rifiutato(const TInterscambio &f, const std::string &messaggio)
+    {
+        f.Scrivi(dir / "dati.txt");
+        Rifiutato(dir / "dati.txt", prefisso + messaggio);
+    }
     TCartella dir;
     TMessaggi messaggi;
+    const std::string prefisso = "Il file di interscambio \"" + dir / "dati.txt" + "\" non è valido: ";
 };
 
 TEST_F(Interscambio, MissingFileTellsTheUserAndReadsNothing)
 {
     EXPECT_FALSE(ReadInterchangeFile(dir / "nessuno.txt"));
     ASSERT_EQ(messaggi.Testi.size(), 1u);
-    EXPECT_EQ(messaggi.Testi[0], "Il file di interscambio non esiste.");
+    EXPECT_EQ(messaggi.Testi[0], "Il file di interscambio \"" + dir / "nessuno.txt" + "\" non esiste.");
     EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Informazione);
 }
 
@@ -40,7 +60,6 @@ TEST_F(Interscambio, EmptyForeignOrCutFilesAreRefused)
     const size_t vicino = testo.find("IDATIEDIFICIOVICINO"), bagno = testo.find("IAMBIENTE", testo.find("Cucina"));
     const std::string tagliato = testo.substr(0, testo.size() - 8);  // in the neighbour's direction
     auto righe = [](const std::string &t, size_t fine) { return std::count(t.begin(), t.begin() + long(fine), '\n'); };
-    const std::string prefisso = "Il file di interscambio non è valido: ";
     const std::string senzaEdificio = prefisso + "non contiene i dati dell'edificio (record IEDIFICIO).";
     struct Caso {
         const char *Nome;
@@ -50,7 +69,9 @@ TEST_F(Interscambio, EmptyForeignOrCutFilesAreRefused)
     const Caso casi[] = {
         {"complete", testo, ""},
         {"empty", "", senzaEdificio},
-        {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\x07garbage\r\n1.5\r\n", 22), senzaEdificio},
+        {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\x07garbage\r\n1.5\r\n", 22),
+         prefisso + "non inizia con i dati dell'edificio (record IEDIFICIO)."},
+        {"blank lines at the end", testo + "\r\n \r\n\r\n", ""},
         {"cut inside the building", testo.substr(0, 200),
          prefisso + "finisce alla riga " + std::to_string(righe(testo, 200) + 1) + " dentro il record IEDIFICIO che inizia alla riga 1: il file è incompleto."},
         {"cut inside the last record", tagliato,
@@ -61,8 +82,15 @@ TEST_F(Interscambio, EmptyForeignOrCutFilesAreRefused)
         {"room missing", testo.substr(0, bagno),
          prefisso + "l'alloggio \"A1\" dichiara 2 ambienti e ne contiene 1. Il file è incompleto."},
         {"dwelling missing", testo.substr(0, testo.find("IALLOGGIO")),
+         prefisso + "il record IEDIFICIO dichiara 1 dati di porte e finestre e 1 edifici vicini, più di quanti ne "
+                    "possano stare nelle 0 righe che lo seguono."},
+        {"dwelling missing, nothing else declared", TInterscambio().Edificio({{20, "1"}}).Testo(),
          prefisso + "dichiara 1 alloggi e ne contiene 0. Il file è incompleto."},
-        {"opening data missing", TInterscambio().Edificio({{18, "2"}}).DatiPortaFinestra().Testo(),
+        {"opening data missing", TInterscambio().Edificio({{18, "2"}}).DatiPortaFinestra().Vicino("Nord").Testo(),
+         prefisso + "il record IEDIFICIO dichiara 2 dati di porte e finestre e 0 edifici vicini, più di quanti ne "
+                    "possano stare nelle 25 righe che lo seguono."},
+        {"opening data missing, lines enough for them",
+         TInterscambio().Edificio({{18, "2"}}).DatiPortaFinestra().Alloggio("A1", 0).Alloggio("A2", 0).Testo(),
          prefisso + "dichiara 2 dati di porte e finestre e ne contiene 1. Il file è incompleto."},
     };
     for (const Caso &c : casi) {
@@ -113,12 +141,17 @@ TEST_F(Interscambio, BuildingFieldsLandWhereTheirLinesSay)
 
 TEST_F(Interscambio, TagsAndWallKindsAsKelvoMayWriteThem)
 {
-    // Tags in any case open their record; with a trailing blank they are
-    // plain lines. External walls count in any case, not with a blank.
+    // Tags in any case open their record; with a trailing blank they are no
+    // tag, and the file is refused. External walls count in any case, not
+    // with a blank.
     TInterscambio f;
     f.Edificio().Alloggio("A1", 1).Ambiente("Cucina");
     f.Parete("Esterna", "Sud", "iparete").Parete("ESTERNA", "Nord").Parete("esterna ", "Est").Parete("Interna");
-    f.Parete("Esterna", "Ovest", "IPARETE ");
+    TInterscambio g = f;
+    g.Parete("Esterna", "Ovest", "IPARETE ");
+    Rifiutato(g, "la riga 395 (\"IPARETE \") non è l'inizio di un record: il record IPARETE che inizia alla riga "
+                 "377 ha righe in più o in meno.");
+    ResetCalcolo();
     ASSERT_TRUE(Leggi(f));
     const auto &pareti = DatiEdificio.Alloggi[0].Ambienti[0].Pareti;
     ASSERT_EQ(pareti.size(), 4u);
@@ -147,8 +180,10 @@ TEST_F(Interscambio, OpeningDataShadeAndPosition)
         std::string collocazioneAttesa;
     };
     const Caso casi[] = {
-        {"0.7", "Interno", 0.7, "Interno"}, {"0", "nessuno", 1, "ESTERNO"}, {"abc", "NESSUNO", 1, "ESTERNO"},
-        {"", "Esterno", 1, "Esterno"},      {"0.5", "Esterno della finestra", 0.5, "Esterno"},
+        {"0.7", "Interno", 0.7, "Interno"},
+        {"0", "nessuno", 1, "ESTERNO"},
+        {" 0 ", "NESSUNO", 1, "ESTERNO"},
+        {"0.5", "Esterno della finestra", 0.5, "Esterno"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.schermatura + "/" + c.collocazione);
@@ -165,39 +200,77 @@ TEST_F(Interscambio, OpeningDataShadeAndPosition)
     }
 }
 
-// The box names the line and its record, so that the file can be mended.
+// Kelvo writes a number, an integer or a boolean on every line read as one:
+// any other text is a damaged file, refused naming the line and its record
+// (not read as 0).
 TEST_F(Interscambio, NumbersThatMustBeNumbersAreRefusedNamingLineAndRecord)
 {
     struct Caso {
         TInterscambio file;
         std::string messaggio;
     };
+    const std::string stanza = "(riga 7 del record IAMBIENTE che inizia alla riga 85) ";
     Caso casi[] = {
         {TInterscambio().Edificio({{45, "x"}}),
          "alla riga 46 (riga 45 del record IEDIFICIO che inizia alla riga 1) 'x' non è un valore numerico valido."},
+        {TInterscambio().Edificio({{12, "trenta"}}),
+         "alla riga 13 (riga 12 del record IEDIFICIO che inizia alla riga 1) 'trenta' non è un valore numerico valido."},
+        {TInterscambio().Edificio({{39, "2.5"}}),
+         "alla riga 40 (riga 39 del record IEDIFICIO che inizia alla riga 1) '2.5' non è un numero intero valido."},
+        {TInterscambio().Edificio({{29, "forse"}}),
+         "alla riga 30 (riga 29 del record IEDIFICIO che inizia alla riga 1) 'forse' non è un valore logico valido "
+         "(True o False)."},
         {TInterscambio().Edificio({{18, "1"}}).DatiPortaFinestra({{2, "2,8"}}),
          "alla riga 78 (riga 2 del record IDATIPORTEFINESTRE che inizia alla riga 76) '2,8' non è un valore "
+         "numerico valido."},
+        {TInterscambio().Edificio({{18, "1"}}).DatiPortaFinestra({{5, "abc"}}),
+         "alla riga 81 (riga 5 del record IDATIPORTEFINESTRE che inizia alla riga 76) 'abc' non è un valore "
+         "numerico valido."},
+        {TInterscambio().Edificio({{18, "1"}}).DatiPortaFinestra({{5, ""}}),
+         "alla riga 81 (riga 5 del record IDATIPORTEFINESTRE che inizia alla riga 76) '' non è un valore "
          "numerico valido."},
     };
     for (Caso &c : casi) {
         SCOPED_TRACE(c.messaggio);
-        messaggi.Testi.clear();
-        messaggi.Tipi.clear();
-        EXPECT_FALSE(Leggi(c.file));
-        ASSERT_EQ(messaggi.Testi.size(), 1u);
-        EXPECT_EQ(messaggi.Testi[0], "Il file di interscambio non è valido: " + c.messaggio);
-        EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
+        Rifiutato(c.file, c.messaggio);
     }
+    // A garbled figure of a room: its area.
+    TInterscambio f;
+    f.Edificio().Alloggio("A1").Ambiente("Cucina");
+    std::string testo = f.Testo();
+    const size_t area = testo.find("IAMBIENTE");  // its area is its 7th line after the tag
+    std::vector<std::string> righe = DividiRighe(testo);
+    const size_t riga = size_t(std::count(testo.begin(), testo.begin() + long(area), '\n')) + 8;  // from 1
+    righe[riga - 1] = "12.5O";
+    std::string guasto;
+    for (const std::string &r : righe) guasto += r + "\r\n";
+    ScriviFile(dir / "dati.txt", guasto);
+    Rifiutato(dir / "dati.txt", prefisso + "alla riga " + std::to_string(riga) + " " + stanza +
+                                    "'12.5O' non è un valore numerico valido.");
 }
 
-TEST_F(Interscambio, OtherTextsReadAsZero)
+// A record with a line too many (or too few) would be read with its values
+// shifted: the line where the next record must begin is no tag.
+TEST_F(Interscambio, ALineTooManyInARecordIsRefusedNamingLineAndRecord)
 {
     TInterscambio f;
-    f.Edificio({{12, "trenta"}, {39, "2.5"}, {29, "forse"}});
-    ASSERT_TRUE(Leggi(f));
-    EXPECT_EQ(DatiEdificio.TempEsternaEstiva, 0);
-    EXPECT_EQ(DatiEdificio.VariazioneTempInterna, 0);
-    EXPECT_FALSE(DatiEdificio.OpzioneUta);
+    f.Edificio().Alloggio("A1").Ambiente("Cucina").Riga("0").Parete();
+    Rifiutato(f, "la riga 323 (\"0\") non è l'inizio di un record: il record IAMBIENTE che inizia alla riga 85 ha "
+                 "righe in più o in meno.");
+    TInterscambio g;
+    g.Edificio().Riga("").Alloggio("A1");
+    Rifiutato(g, "la riga 76 (\"\") non è l'inizio di un record: il record IEDIFICIO che inizia alla riga 1 ha "
+                 "righe in più o in meno.");
+
+    // The file found from outside: one line more in a room record.
+    const std::string file = std::string(KELVO_SOURCE_DIR) + "/tests/apps/estalon/data/faults-5/estalon-extra-line-read-shifted.txt";
+    ResetCalcolo();
+    messaggi.Testi.clear();
+    EXPECT_FALSE(ReadInterchangeFile(file));
+    ASSERT_EQ(messaggi.Testi.size(), 1u);
+    EXPECT_EQ(messaggi.Testi[0].rfind("Il file di interscambio \"" + file + "\" non è valido: la riga ", 0), 0u)
+        << messaggi.Testi[0];
+    EXPECT_NE(messaggi.Testi[0].find("il record IAMBIENTE che inizia alla riga"), std::string::npos) << messaggi.Testi[0];
 }
 
 TEST_F(Interscambio, SecondBuildingRecordKeepsTheEntryCounters)
@@ -247,66 +320,81 @@ TEST_F(Interscambio, WindowsTextAndLineEnds)
 }
 
 // Counts the file cannot hold (files found from outside, 112 bytes asking
-// for 2147483647 records) are refused before any list is sized after them;
-// a count up to the file's lines is still taken as declared.
+// for 2147483647 records, or a few MB of blank lines asking for a record a
+// line) are refused before any list is sized after them: each record takes
+// its 17 or 8 lines after the building record.
 TEST_F(Interscambio, CountsBeyondWhatTheFileHoldsAreRefused)
 {
     const std::string dati = std::string(KELVO_SOURCE_DIR) + "/tests/apps/estalon/data/faults-3/";
-    struct TCaso {
-        const char *File;
-        const char *Messaggio;
-    } casi[] = {
-        {"oom-NumDatiPorteFinestre.txt", "Il file di interscambio non è valido: dichiara 2147483647 dati di porte e "
-                                         "finestre, più di quanti il file ne possa contenere."},
-        {"oom-NumEdificiVicini.txt",
-         "Il file di interscambio non è valido: dichiara 2147483647 edifici vicini, più di quanti il file ne possa "
-         "contenere."},
+    const auto conteggi = [](const std::string &file, int porte, int vicini, int righe) {
+        return "Il file di interscambio \"" + file + "\" non è valido: il record IEDIFICIO dichiara " +
+               std::to_string(porte) + " dati di porte e finestre e " + std::to_string(vicini) +
+               " edifici vicini, più di quanti ne possano stare nelle " + std::to_string(righe) + " righe che lo seguono.";
     };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.File);
-        ResetCalcolo();
-        messaggi.Testi.clear();
-        messaggi.Tipi.clear();
-        EXPECT_FALSE(ReadInterchangeFile(dati + c.File));
-        ASSERT_EQ(messaggi.Testi.size(), 1u);
-        EXPECT_EQ(messaggi.Testi[0], c.Messaggio);
-        EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
+    // Those files are blank where the building's numbers go: refused there.
+    for (const char *file : {"oom-NumDatiPorteFinestre.txt", "oom-NumEdificiVicini.txt"}) {
+        SCOPED_TRACE(file);
+        Rifiutato(dati + file, "Il file di interscambio \"" + dati + file +
+                                   "\" non è valido: alla riga 9 (riga 8 del record IEDIFICIO che inizia alla riga 1) "
+                                   "'' non è un valore numerico valido.");
+        EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
+        EXPECT_TRUE(ElencoEdificiVicini.empty());
+    }
+    for (const auto &[porte, vicini] : {std::pair {2147483647, 0}, std::pair {0, 2147483647}}) {
+        TInterscambio f;
+        f.Edificio({{18, std::to_string(porte)}, {19, std::to_string(vicini)}});
+        Rifiutato(f, conteggi(dir / "dati.txt", porte, vicini, 0).substr(prefisso.size()));
         EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
         EXPECT_TRUE(ElencoEdificiVicini.empty());
     }
 
-    // The building record alone has 75 lines: 75 declared records fit (and
-    // are then missing), 76 do not.
-    for (const int conteggio : {75, 76}) {
-        ResetCalcolo();
-        messaggi.Testi.clear();
+    // Two opening data and one neighbour take 2 × 17 + 8 lines: declared as
+    // they are, the file reads; one more of either does not fit.
+    const auto file = [](int porte, int vicini) {
         TInterscambio f;
-        f.Edificio({{18, std::to_string(conteggio)}, {19, "3"}});
-        EXPECT_FALSE(Leggi(f));
-        EXPECT_EQ(ElencoDatiPorteFinestre.size(), conteggio == 75 ? 75u : 0u);
-        ASSERT_EQ(messaggi.Testi.size(), 1u);
-        EXPECT_EQ(messaggi.Testi[0].find("e ne contiene 0.") != std::string::npos, conteggio == 75) << messaggi.Testi[0];
-    }
+        f.Edificio({{18, std::to_string(porte)}, {19, std::to_string(vicini)}}).DatiPortaFinestra().DatiPortaFinestra();
+        f.Vicino("Nord");
+        return f;
+    };
+    ASSERT_TRUE(Leggi(file(2, 1)));
+    Rifiutato(file(3, 1), conteggi(dir / "dati.txt", 3, 1, 42).substr(prefisso.size()));
+    Rifiutato(file(2, 2), conteggi(dir / "dati.txt", 2, 2, 42).substr(prefisso.size()));
+    EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
+
+    // A building followed by blank lines, one asked for each of them.
+    TInterscambio vuote;
+    vuote.Edificio({{18, "100000"}});
+    for (int i = 0; i < 100000; ++i) vuote.Riga("");
+    Rifiutato(vuote, conteggi(dir / "dati.txt", 100000, 0, 100000).substr(prefisso.size()));
+    EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
 }
 
 TEST(InterscambioConversioni, NumbersIntegersBooleans)
 {
     struct Caso {
         const char *testo;
-        double numero;
-        int intero;
-        bool booleano;
+        std::optional<double> numero;
+        std::optional<int> intero;
+        std::optional<bool> booleano;
     };
     const Caso casi[] = {
-        {"12.5", 12.5, 0, true}, {" 7 ", 7, 7, true}, {"-3", -3, -3, true}, {"1e3", 1000, 0, true},
-        {"0", 0, 0, false},      {"", 0, 0, false},   {"12,5", 0, 0, false}, {"TRUE", 0, 0, true},
-        {"false", 0, 0, false},  {"+4", 4, 4, true},
+        {"12.5", 12.5, {}, true}, {" 7 ", 7, 7, true},     {"-3", -3, -3, true},     {"1e3", 1000, {}, true},
+        {"0", 0, 0, false},       {"", {}, {}, {}},         {"12,5", {}, {}, {}},     {"TRUE", {}, {}, true},
+        {"false", {}, {}, false}, {"+4", 4, 4, true},       {"4 5", {}, {}, {}},      {"99999999999", 99999999999.0, {}, true},
+    };
+    const auto letto = [](auto leggi, const char *testo) -> std::optional<decltype(leggi(testo))> {
+        try {
+            return leggi(testo);
+        } catch (const kelvo::EConvertError &e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("'") + testo + "'"), std::string::npos) << e.what();
+            return std::nullopt;
+        }
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.testo);
-        EXPECT_EQ(Numero(c.testo), c.numero);
-        EXPECT_EQ(Intero(c.testo), c.intero);
-        EXPECT_EQ(Booleano(c.testo), c.booleano);
+        EXPECT_EQ(letto([](const char *t) { return Numero(t); }, c.testo), c.numero);
+        EXPECT_EQ(letto([](const char *t) { return Intero(t); }, c.testo), c.intero);
+        EXPECT_EQ(letto([](const char *t) { return Booleano(t); }, c.testo), c.booleano);
     }
 }
 

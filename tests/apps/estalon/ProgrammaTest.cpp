@@ -131,7 +131,7 @@ TEST_F(Calcolo, MissingInterchangeFileStopsWithoutResult)
 {
     fs::remove(interscambio);
     EXPECT_FALSE(Esegui());
-    EXPECT_EQ(messaggi.Testi, std::vector<std::string>{"Il file di interscambio non esiste."});
+    EXPECT_EQ(messaggi.Testi, std::vector<std::string>{"Il file di interscambio \"" + interscambio + "\" non esiste."});
     EXPECT_EQ(LeggiFile(risultati), "");
 }
 

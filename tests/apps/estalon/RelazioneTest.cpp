@@ -194,7 +194,7 @@ TEST_F(Relazione, BuildingOnlyWritesGeneralVariablesSectionsAndItsCompartment)
     EXPECT_EQ(righe[20], "TE_EST:31,6:");
     EXPECT_EQ(righe[21], "TE_INV_BU:--:");
     EXPECT_EQ(righe[28], "ESC_ANN:11,3:");
-    EXPECT_EQ(righe[36], "US_INT_EST:11:");
+    EXPECT_EQ(righe[36], "US_INT_EST:10,6:");  // with the tenths the latent loads use
     const std::string grafico = "GRAFICO:" + kelvo::estalon::SostituisciDuePunti(cartelle.Temporanea) +
                                 "/DiagrammaEdificio.bmp:";
     const std::vector<std::string> attese = {
@@ -229,6 +229,12 @@ TEST_F(Relazione, AllRoomsGiveOneCompartmentAndOneDiagramEach)
     opzioni.DatiEdificio = opzioni.DatiAlloggio = opzioni.DatiAmbienti = true;
     opzioni.Alloggio = 0;
     opzioni.Ambiente = 3;  // "Tutti gli Ambienti"
+    // The room's components are those of the hour of its maximum (July,
+    // 11), not each its own maximum at another hour.
+    QSensibile[1][0][1][11] = 77.2;
+    QSensibile[1][0][1][20] = 500;
+    QLatVentilazione[1][0][1][11] = 33.4;
+    QLatVentilazione[1][0][1][3] = 90;
     const std::vector<std::string> righe = DaSezioni(Prepara());
     EXPECT_EQ(std::count(righe.begin(), righe.end(), "INIZIOCOMPARTIMENTO:AMBIENTE:"), 3);
     EXPECT_EQ(std::count(righe.begin(), righe.end(), "FINECOMPARTIMENTO:"), 5);
@@ -242,6 +248,10 @@ TEST_F(Relazione, AllRoomsGiveOneCompartmentAndOneDiagramEach)
     ASSERT_NE(camera, righe.end());
     EXPECT_EQ(camera[1], "PIANOAMB:1:");
     EXPECT_EQ(camera[8], "QMAXAMB:211:");  // its month, July: 210.7
+    EXPECT_EQ(camera[9], "MESEQMAXAMB:Luglio:");
+    EXPECT_EQ(camera[10], "ORAQMAXAMB:11:");
+    EXPECT_EQ(camera[11], "QSENSAMB:77:");
+    EXPECT_NE(std::find(camera, righe.end(), "QLATVENTAMB:33:"), righe.end());
     // One room alone has the unnumbered picture.
     disegni.clear();
     opzioni.DatiEdificio = false;

@@ -383,11 +383,43 @@ TEST_F(ApplyRunTest, WrongSizeOrDigestIsNotExtracted)
     EXPECT_EQ(shown, (std::vector<std::string> {"Attenzione: Il Package \"Kelvo\" non è stato scaricato correttamente"}));
     TPackage wrongDigest = Package(std::string(64, '0'));
     EXPECT_EQ(Run(wrongDigest), TRowState::Errore);
-    EXPECT_EQ(shown.back(), "Impronta SHA-256 non corrispondente");
+    EXPECT_EQ(shown.back(), DamagedPackageMessage("Kelvo"));
     EXPECT_EQ(Installed(), "");
     TPackage right = Package(Sha(web.File("pkg/K_3-1-0-6.VORNZ")));
     EXPECT_EQ(Run(right), TRowState::Ok);
     EXPECT_EQ(Installed(), "new program");
+}
+
+TEST_F(ApplyRunTest, ADamagedPackageIsNamedOnceInItalian)
+{
+    // A changed byte with a published digest, a package cut short, and one
+    // whose data do not inflate: the same box naming the package, the cause
+    // in Italian behind the row, nothing installed.
+    run.Internet = false;
+    run.LocalFolder = web.File("pkg");
+    const std::string good = ReadFile(web.File("pkg/K_3-1-0-6.VORNZ"));
+    std::string changed = good;
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 0x20);
+    const std::string zlib = ReadFile(std::string(KELVO_SOURCE_DIR) + "/tests/apps/upgrade/data/faults-5/pkg-zlib-english-message.zip");
+    const struct {
+        std::string Bytes, Digest, Cause;
+    } cases[] = {
+        {changed, Sha(web.File("pkg/K_3-1-0-6.VORNZ")), "impronta SHA-256 non corrispondente"},
+        {good.substr(0, good.size() / 2), "", "Archivio incompleto: manca la directory centrale"},
+        {good.substr(0, 3), "", "Tipo di stream non valido"},
+        {zlib, "", "Dati compressi del file \"dati.txt\" non validi"},
+    };
+    for (const auto &c : cases) {
+        WriteFileContent(web.File("pkg/D_1-0-0-1.VORNZ"), c.Bytes);
+        TPackage p = Package(c.Digest);
+        p.Origine = "pkg\\D_1-0-0-1.VORNZ";
+        shown.clear();
+        EXPECT_EQ(Run(p), TRowState::Errore) << c.Cause;
+        EXPECT_EQ(shown, std::vector<std::string> {DamagedPackageMessage("Kelvo")}) << c.Cause;
+        EXPECT_EQ(p.Errore_Scompattamento, DamagedPackageMessage("Kelvo") + "\r" + DamagedPackageCause + c.Cause);
+        EXPECT_EQ(Installed(), "") << c.Cause;
+    }
+    EXPECT_EQ(DamagedPackageMessage("Kelvo"), "Attenzione: Il Package \"Kelvo\" è danneggiato e non è stato installato");
 }
 
 TEST_F(ApplyRunTest, PlainHttpOriginIsNeverFetched)

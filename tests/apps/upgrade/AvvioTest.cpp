@@ -5,7 +5,10 @@
 #include "apps/upgrade/Backup.h"
 #include "apps/upgrade/Lingua.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvo::upgrade::test {
 namespace {
@@ -41,6 +44,39 @@ struct TRecorder {
         return a;
     }
 };
+
+// A transfer killed midway leaves its hidden part beside the file: the next
+// start (either face) removes it, but not one a running transfer still holds.
+TEST(StartUp, PartsLeftByKilledTransfersAreRemovedAtTheStart)
+{
+    for (const std::vector<std::string> &face : {std::vector<std::string> {}, std::vector<std::string> {"TRAY"}}) {
+        SCOPED_TRACE(face.empty() ? "wizard" : "tray");
+        TInstallation inst;
+        const std::string revisions = inst.State + "Revisioni/";
+        const std::string killed = revisions + ".web_who.txt.part-0123456789ab",
+                          package = revisions + "VORNZ/.K_3-1-0-6.VORNZ.part-a1b2c3d4e5f6",
+                          receiving = revisions + "VORNZ/.K_3-1-0-7.VORNZ.part-ffffffffffff";
+        const std::vector<std::string> kept = {revisions + "VORNZ/K_3-1-0-5.VORNZ", revisions + ".note.part-x",
+                                               revisions + "web_who.txt"};
+        for (const std::string &f : {killed, package, receiving})
+            WriteFileContent(f, "half");
+        for (const std::string &f : kept)
+            WriteFileContent(f, "whole");
+        const int held = ::open(receiving.c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        TRecorder r;
+        TStartActions actions = r.Actions(inst.Prefix + "/bin/TesraUpgrade", [] { return true; });
+        actions.RevisionsFolder = revisions;
+        UpgradeMain(face, actions);
+        EXPECT_FALSE(fs::exists(killed));
+        EXPECT_FALSE(fs::exists(package));
+        EXPECT_TRUE(fs::exists(receiving));
+        for (const std::string &f : kept)
+            EXPECT_EQ(ReadFile(f), "whole") << f;
+        ::close(held);
+    }
+}
 
 TEST(StartUp, TheReplacementIsPutInPlaceAndTheProgramRestarted)
 {

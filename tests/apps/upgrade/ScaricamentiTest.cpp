@@ -66,6 +66,25 @@ TEST_F(DownloadTest, EveryMethodOverVerifiedHttpsOnly)
     EXPECT_FALSE(fs::exists(out.File("m3")));
 }
 
+// A start of the update manager while another one receives removes only
+// the parts no transfer holds: the running one completes.
+TEST_F(DownloadTest, ARunningTransferKeepsItsPartWhenStaleOnesAreRemoved)
+{
+    for (int method : {0, 1, 2}) {
+        const std::string file = out.File("c" + std::to_string(method));
+        TDownloadOptions cleaning = options;
+        int calls = 0;
+        cleaning.Progress = [&](double, double, const std::string &) {
+            if (++calls == 2)
+                RemoveStaleDownloads(fs::path(file).parent_path().string());
+            return false;
+        };
+        EXPECT_TRUE(DownloadUpdateFile(method, https.Address("/pkg.bin"), file, settings, cleaning)) << method;
+        EXPECT_GE(calls, 2) << method;
+        EXPECT_EQ(fs::file_size(file), 200000u) << method;
+    }
+}
+
 TEST_F(DownloadTest, StopEndsEveryMethod)
 {
     for (int method : {0, 1, 2}) {

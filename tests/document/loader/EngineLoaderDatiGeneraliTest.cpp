@@ -12,6 +12,7 @@
 #include "engine/envelope/Vetrate.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kelvo::engine::testing {
@@ -335,6 +336,28 @@ TEST_F(EngineLoaderDatiGeneraliTest, TestoOAltitudineImpossibileFermanoIlCaricam
     Generali({{"DataApplicazione", "abc"}});
     EXPECT_EQ(Messaggio([&] { doc->NewEngine(); }),
               "Tabella DatiGenerali, riga 1: valore \"abc\" non valido per DataApplicazione");
+}
+
+// The integer codes that choose the method and the checks are read with the
+// same message as the numbers.
+TEST_F(EngineLoaderDatiGeneraliTest, TestoNeiCodiciInteriFermaConIlMessaggioDegliAltriCampi)
+{
+    const struct {
+        const char *campo;
+        std::function<void()> leggi;
+    } casi[] = {
+        {"MetodoCalcolo", [&] { (void)doc->IsMetodoNazionale(); }},
+        {"MetodoCalcolo", [&] { (void)doc->ControlMetodoCalcolo().GetMetodoCalcolo(); }},
+        {"TipoVerifica", [&] { (void)doc->GetTipoVerifica(); }},
+        {"TipoIntervento", [&] { (void)doc->ControlMetodoCalcolo().GetTipoIntervento(); }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.campo);
+        Generali({{"MetodoCalcolo", 0}, {"TipoVerifica", 1}, {"TipoIntervento", 1}});
+        EXPECT_EQ(Messaggio(c.leggi), "");
+        Generali({{c.campo, "abc"}});
+        EXPECT_EQ(Messaggio(c.leggi), std::string("Tabella DatiGenerali, riga 1: valore \"abc\" non valido per ") + c.campo);
+    }
 }
 
 TEST_F(EngineLoaderDatiGeneraliTest, UnaSerieMisurataIllegibileFermaIlCaricamento)

@@ -274,6 +274,7 @@ TEST_F(CarichiEstivi, RecordsInOrderWithTheirCountsAndTotals)
     EXPECT_EQ(e.Righe[21 - 1], "2");  // units
     EXPECT_EQ(e.Righe[3 - 1], "Edificio di nuova costruzione");
     EXPECT_EQ(e.Righe[5 - 1], "Lombardia");
+    EXPECT_EQ(e.Righe[10 - 1], "15");  // the meridian of Central European Time
     EXPECT_EQ(e.Righe[13 - 1], "32.000");
     EXPECT_EQ(e.Righe[14 - 1], "26.000");
     EXPECT_EQ(e.Righe[35 - 1], "37.000");

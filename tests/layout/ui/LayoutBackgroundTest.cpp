@@ -20,10 +20,12 @@
 #include "layout/KelvoShapes.h"
 #include "layout/SelectLayoutShapes.h"
 #include "layout/ui/dlgEdificioLayers.h"
+#include "layout/KelvoBackgroundImport.h"
 #include "layout/ui/dlgLayoutBackground.h"
 #include "layout/ui/dlgLayoutSelectLength.h"
 #include "layout/ui/frmEdificioLayout.h"
 
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -179,9 +181,22 @@ private slots:
               {files.Bytes("corto.png", "abc"), QString("Formato del file non valido.")}}) {
             programma.TakeAsked();
             QVERIFY(!dialog.LoadFile(file));
-            QVERIFY(programma.TakeAsked().contains(message));
+            // The message names the file.
+            QVERIFY(programma.TakeAsked().contains(
+                QString::fromStdString(model::BackgroundFileMessage(file.toStdString(), message.toStdString()))));
             QCOMPARE(dialog.Background().Lines.size(), size_t(4));
             QVERIFY(dialog.edFileName->text().endsWith("pianta.dxf"));
+        }
+
+        // A drawing with a damaged entity loads without it, and says so naming the file.
+        {
+            const QString guasto = QString::fromStdString(std::string(KELVO_SOURCE_DIR) +
+                                                          "/tests/layout/data/faults-5/dxf-one-line-dropped-2-of-13-lines.dxf");
+            programma.TakeAsked();
+            QVERIFY(dialog.LoadFile(guasto));
+            QCOMPARE(dialog.Background().Lines.size(), size_t(12));
+            QVERIFY(programma.TakeAsked().contains(
+                QString::fromStdString(model::UnreadEntitiesMessage(guasto.toStdString(), {10, 1}))));
         }
 
         // A drawing too wide for the layout at this scale gets the largest scale that fits.
@@ -190,8 +205,11 @@ private slots:
         QCOMPARE(Value(dialog.edScale), 0.536);
         // One too wide even at the smallest scale is dropped.
         programma.TakeAsked();
-        dialog.LoadFile(files.Dxf("enorme.dxf", "msp.add_line((0, 0), (2000000000, 10))"));
-        QVERIFY(programma.TakeAsked().contains("Non è possibile usare questo disegno poiché è troppo esteso."));
+        const QString enorme = files.Dxf("enorme.dxf", "msp.add_line((0, 0), (2000000000, 10))");
+        dialog.LoadFile(enorme);
+        QVERIFY(programma.TakeAsked().contains(QString::fromStdString(
+            model::BackgroundFileMessage(QFileInfo(enorme).absoluteFilePath().toStdString(),
+                                         "Non è possibile usare questo disegno poiché è troppo esteso."))));
         QVERIFY(dialog.Background().IsEmpty());
         QVERIFY(!dialog.btnClear->isEnabled());
 

@@ -500,6 +500,66 @@ TEST_F(ImportDir, AHungOrCrashedReadingIsRefusedAndLeavesNothing)
     EXPECT_EQ(RowCounts((dir / "out.mdb").string()).at("DateTest"), 6);
 }
 
+void AskForGigabytes()
+{
+    std::vector<char> v(size_t(8) << 30);
+    v[v.size() / 2] = 1;
+}
+
+// A damaged file on which libmdb asks for gigabytes (found from outside: a
+// 125 KB file grew the reading to 10 GB) ends at the child's memory limit:
+// the file is refused as damaged, naming it, and nothing is left.
+TEST_F(ImportDir, AReadingThatAsksForTooMuchMemoryIsRefusedAsDamaged)
+{
+    HooksReset reset;
+    const struct {
+        const char *what;
+        std::string source;
+        void (*hook)();
+    } cases[] = {
+        {"allocation refused", kJetFile, AskForGigabytes},
+        {"damaged file", std::string(KELVO_SOURCE_DIR) + "/tests/lib/db/data/faults-5/jet-conversion-10GB.mdb", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path source = dir / "source.mdb", target = dir / "out.mdb";
+        fs::copy_file(c.source, source, fs::copy_options::overwrite_existing);
+        jet_import::SetConversionHooks({std::chrono::milliseconds(60000), c.hook});
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ConvertJetToSqlite(source.string(), target.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message().rfind("Impossibile convertire l'archivio \"source.mdb\": file danneggiato", 0), 0u)
+                << e.Message();
+        }
+        // Ended by the memory limit, long before the time limit.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(Files(), (std::vector<std::string>{"source.mdb"}));
+    }
+}
+
+// One changed byte of a row's null mask reads that row all Null, its key
+// included: the file is refused as damaged, not converted with an empty row.
+TEST_F(ImportDir, ARowWithoutItsKeyIsRefusedAsDamaged)
+{
+    fs::path target = dir / "out.mdb";
+    try {
+        ConvertJetToSqlite(std::string(KELVO_SOURCE_DIR) + "/tests/lib/db/data/faults-5/jet-one-byte-row-all-null.mdb",
+                           target.string());
+        ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError &e) {
+        EXPECT_NE(e.Message().find("Impossibile convertire l'archivio \"jet-one-byte-row-all-null.mdb\": la tabella "
+                                   "\"DateTest\" è incompleta o danneggiata (la riga 1 non ha alcun valore)"),
+                  std::string::npos)
+            << e.Message();
+    }
+    EXPECT_TRUE(Files().empty());
+    // The sound file converts with every row.
+    ConvertJetToSqlite(kJetFile, target.string());
+    EXPECT_EQ(RowCounts(target.string()).at("DateTest"), 6);
+}
+
 TEST(JetImportPieces, DecodesJetTexts)
 {
     using jet_import::DecodeJet3Text;

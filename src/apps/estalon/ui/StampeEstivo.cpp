@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -19,9 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kelvo::estalon::ui {
@@ -108,7 +107,27 @@ TfrmStampe::TfrmStampe(TfrmRisultati &risultati)
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
     cbAmbienti->installEventFilter(this);
 
-    ApriDocumento = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    ApriDocumento = [this](const QString &path) { return ApriConIlSistema(path, &risultati_); };
+}
+
+bool ApriConIlSistema(const QString &path, QObject *proprietario)
+{
+    // The system's opener tells only by its exit code (and on the console)
+    // that no program opens the file: the user is told in a window.
+    auto *apri = new QProcess(proprietario);
+    const auto nonAperto = [path] {
+        MostraMessaggio(TTipoMessaggio::Avviso, "La relazione è stata salvata in " + path.toStdString() +
+                                                    ", ma non è stato possibile aprirla: nessun programma del "
+                                                    "sistema apre i documenti di questo tipo.");
+    };
+    QObject::connect(apri, &QProcess::finished, apri, [apri, nonAperto](int codice, QProcess::ExitStatus stato) {
+        if (stato != QProcess::NormalExit || codice != 0) nonAperto();
+        apri->deleteLater();
+    });
+    apri->start("xdg-open", {path});
+    if (apri->waitForStarted()) return true;
+    delete apri;
+    return false;
 }
 
 bool TfrmStampe::eventFilter(QObject *oggetto, QEvent *evento)

@@ -20,6 +20,11 @@ namespace kelvo::estalon::ui {
 
 class TfrmRisultati;
 
+// Opens a saved file with the system's opener ("xdg-open"); false when it
+// cannot start. When the opener ends in failure the user is told in a
+// window. The opener's process belongs to proprietario.
+bool ApriConIlSistema(const QString &path, QObject *proprietario);
+
 class TfrmStampe : public QDialog {
 public:
     explicit TfrmStampe(TfrmRisultati &risultati);
@@ -31,8 +36,8 @@ public:
     QLineEdit *btnSelDir = nullptr;  // the report file's name
     QPushButton *btnSelezionaTutto = nullptr, *btnStampa = nullptr, *btnChiudi = nullptr;
 
-    // Opens the finished report; false when no program opened it. A test
-    // gives its own.
+    // Opens the finished report (ApriConIlSistema); false when it could not
+    // be started. A test gives its own.
     std::function<bool(const QString &)> ApriDocumento;
     // The report file's name as "Stampa" uses it.
     const QString &NomeFile() const { return nomeFile_; }

@@ -24,6 +24,7 @@ TStartActions SystemStartActions()
 {
     TStartActions a;
     a.ProgramFile = TInstallFolders::ModuleFileName();
+    a.RevisionsFolder = TInstallFolders::RevisionsFolder();
     a.WizardRunning = [] { return IsLockHeld(InstanceRuntimeDir(), WizardInstanceName); };
     a.TrayRunning = [] { return IsLockHeld(InstanceRuntimeDir(), TrayInstanceName); };
     a.QuitTray = [] { TSingleInstance::Send(TrayInstanceName, InstanceRuntimeDir(), TSingleInstance::Message::Quit, {QString()}); };

@@ -1,6 +1,7 @@
 #include "frmBackup.h"
 
 #include "UpgradeImages.h"
+#include "frmMaster.h"
 
 #include "apps/upgrade/Backup.h"
 #include "apps/upgrade/Cartelle.h"
@@ -86,6 +87,12 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     std::string name = "ProductName", version = "FileVersion";
     ReadVersionResource(TInstallFolders::ModuleFileName(), name, version);
+    // The program's name on the band at the top: the version alone does not
+    // say what it is the version of.
+    name_ = new QLabel(QString::fromUtf8(MasterTexts::Caption), this);
+    name_->setGeometry(20, 36, 391, 40);
+    name_->setAlignment(Qt::AlignCenter);
+    name_->setStyleSheet("color: white; font-size: 18pt; font-weight: bold;");
     if (!version.empty())
         captions_.Keep([this, version] {
             version_->setText(TUpgradeCaptions::Tr("Versione ") + QString::fromStdString(version));
@@ -107,5 +114,6 @@ void TFormAbout::changeEvent(QEvent *event)
 }
 
 QString TFormAbout::VersionText() const { return version_->text(); }
+QString TFormAbout::NameText() const { return name_->text(); }
 
 } // namespace kelvo::upgrade::ui

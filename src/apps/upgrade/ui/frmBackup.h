@@ -40,13 +40,14 @@ class TFormAbout : public QDialog {
 public:
     explicit TFormAbout(QWidget *parent = nullptr);
     QString VersionText() const;
+    QString NameText() const;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     TUpgradeCaptions captions_;
-    QLabel *version_ = nullptr;
+    QLabel *version_ = nullptr, *name_ = nullptr;
 };
 
 } // namespace kelvo::upgrade::ui

@@ -117,7 +117,12 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     setMask(UpgradeMask(size(), 24));
     Messaggia = [this](const QString &text) { QMessageBox::information(this, MasterTexts::Caption, BoxText(text)); };
     Ask = [this](const QString &text) {
-        return QMessageBox::question(this, MasterTexts::Caption, BoxText(text)) == QMessageBox::Yes;
+        // The buttons speak the program's language, not Qt's English.
+        QMessageBox box(QMessageBox::Question, MasterTexts::Caption, BoxText(text), QMessageBox::Yes | QMessageBox::No,
+                        this);
+        box.button(QMessageBox::Yes)->setText(Tr("Sì"));
+        box.button(QMessageBox::No)->setText(Tr("No"));
+        return box.exec() == QMessageBox::Yes;
     };
     revisions_ = TInstallFolders::RevisionsFolder();
 
@@ -866,20 +871,19 @@ void TFormMaster::FeedRow(size_t k, TRowStep step)
         break;
     case TRowStep::Aggiornamento:
         updateTree_->scrollToItem(row);
-        ++count.Applied;
         row->setText(3, "Aggiornamento...");
         status_[1]->setText(Tr("Aggiornamento: ") + Q(p.Titolo));
-        row->setData(3, Qt::UserRole, true);
         break;
     case TRowStep::Ok:
     case TRowStep::Errore:
     case TRowStep::Interrotto:
         row->setText(3, step == TRowStep::Ok ? "Ok!" : step == TRowStep::Errore ? "Errore!" : "Interrotto!");
-        if (step == TRowStep::Ok)
+        // The group's bar counts the rows put in place: a failed row never
+        // fills it.
+        if (step == TRowStep::Ok) {
             SetBar(row, 2, 100);
-        // The group's bar counts the rows that reached the putting in place.
-        if (row->data(3, Qt::UserRole).toBool())
-            SetBar(group, 2, percentOf(count.Applied));
+            SetBar(group, 2, percentOf(++count.Applied));
+        }
         break;
     }
     updateTree_->viewport()->update();

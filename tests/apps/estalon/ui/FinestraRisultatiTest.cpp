@@ -10,6 +10,7 @@
 #include "apps/estalon/ui/Risultati.h"
 #include "apps/estalon/ui/StampeEstivo.h"
 #include "apps/estalon/ui/TrovaElemento.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/MemData.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -370,6 +373,53 @@ TEST_F(FinestraRisultati, HandOffWritesItsFileThenStartsVentraWithoutAShell)
     EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
     QThread::msleep(300);
     EXPECT_FALSE(fs::exists(dir / "bin/argomenti.txt"));
+}
+
+// Estalon's standard dialogs (the Excel export's file dialog) speak Italian
+// like the rest of the program.
+TEST(DialoghiItaliani, TheFileDialogOfTheExportIsItalian)
+{
+    kelvo::framework::ui::InstallItalianStandardTexts(*QCoreApplication::instance());
+    QFileDialog dialogo(nullptr, "Esporta excel");
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList testi;
+    for (QPushButton *b : dialogo.findChildren<QPushButton *>()) testi << b->text().remove('&');
+    EXPECT_TRUE(testi.contains("Salva")) << testi.join(", ").toStdString();
+    EXPECT_TRUE(testi.contains("Annulla")) << testi.join(", ").toStdString();
+}
+
+// The saved report is opened by the system's opener; when that fails (no
+// program for the file), the user is told in a window, not on the console.
+TEST(AperturaRelazione, AnOpenerThatFailsIsToldInAWindow)
+{
+    TCartella dir;
+    TMessaggi messaggi;
+    QObject proprietario;
+    const std::string relazione = dir / "relazione.rtf";
+    ScriviFile(relazione, "{\\rtf1 }");
+    const std::string percorso = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const int codice : {0, 3}) {
+        SCOPED_TRACE(codice);
+        messaggi.Testi.clear();
+        ScriviFile(dir / "xdg-open", "#!/bin/sh\nexit " + std::to_string(codice) + "\n");
+        fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+        TVariabile path("PATH", dir.Path() + ":" + percorso);
+        ASSERT_TRUE(kelvo::estalon::ui::ApriConIlSistema(QString::fromStdString(relazione), &proprietario));
+        for (int i = 0; i < 100 && proprietario.findChildren<QProcess *>().size() > 0; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(messaggi.Testi, codice == 0 ? std::vector<std::string>{}
+                                              : std::vector<std::string>{
+                                                    "La relazione è stata salvata in " + relazione +
+                                                    ", ma non è stato possibile aprirla: nessun programma del sistema "
+                                                    "apre i documenti di questo tipo."});
+    }
+    // No opener at all: the caller says where the report was saved.
+    TVariabile path("PATH", dir / "nessuna");
+    EXPECT_FALSE(kelvo::estalon::ui::ApriConIlSistema(QString::fromStdString(relazione), &proprietario));
 }
 
 TEST_F(FinestraRisultati, ClosingFreesTheWindow)

@@ -384,10 +384,10 @@ private slots:
         QCOMPARE(programs->child(1)->text(3), QString("Ok!"));
         QCOMPARE(TFormMaster::Bar(programs->child(1), 2), 100);
         QCOMPARE(TFormMaster::Bar(programs, 2), 100);
-        // The missing package was taken on and failed: its heading is full, its row empty.
+        // The missing package failed: neither its row nor its heading shows it put in place.
         QCOMPARE(tools->child(0)->text(3), QString("Errore!"));
         QCOMPARE(TFormMaster::Bar(tools->child(0), 2), 0);
-        QCOMPARE(TFormMaster::Bar(tools, 2), 100);
+        QCOMPARE(TFormMaster::Bar(tools, 2), 0);
         QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
         Shot(w.Form.get(), "page3-bars");
         // Not everything went in: the run says so, with where to ask, and the
@@ -823,9 +823,35 @@ private slots:
         Shot(&dialog, "languages");
     }
 
+    // The close question's buttons are the program's words: "Sì" and "No".
+    void TheCloseQuestionAnswersInItalian()
+    {
+        TSite site;
+        TFormMaster form(QStringList {});
+        QStringList buttons;
+        QTimer::singleShot(0, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            Shot(box, "close-question");
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!form.Ask("Chiudere lo stesso?"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList {"No", "Sì"}));
+    }
+
     void AboutShowsTheVersionWhenThereIsOne()
     {
         TSite site;
+        // The name says what the version is of.
+        QCOMPARE(TFormAbout().NameText(), QString("Tessaril - Upgrade"));
+        {
+            TFormAbout about;
+            about.show();
+            Shot(&about, "about");
+        }
         QCOMPARE(TFormAbout().VersionText(), QString());
         Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
         QCOMPARE(TFormAbout().VersionText(), QString("Versione 2.1.0.3"));
