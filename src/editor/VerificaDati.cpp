@@ -1,6 +1,7 @@
 #include "editor/VerificaDati.h"
 
 #include "document/ControlMetodoCalcolo.h"
+#include "document/TreeKinds.h"
 #include "editor/VerificaDatiValori.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
@@ -155,6 +156,17 @@ void TControlliEdificio::Esegui()
         CheckRoomStructures();
     }
     CheckCertifications();
+}
+
+void TControlliEdificio::CheckValidResult()
+{
+    if (IsScenario()) return;
+    const std::vector<std::string> mancanti = document_.MissingForValidResult();
+    if (mancanti.empty()) return;
+    const int calcolo = Nodo(document::tree::kCalcolo);
+    // One row each, whatever the control: the rows differ only in their text.
+    for (const std::string &m : mancanti)
+        AddCheck(Essenziali(), calcolo, "", "Il risultato del calcolo non \u00e8 valido: manca " + m, 0, false);
 }
 
 void TControlliEdificio::CheckGeneralData()

@@ -49,6 +49,11 @@ public:
     virtual void CheckThermalGenerators();
     virtual void CheckZones();
     virtual void CheckCertifications();
+    // What the stored result lacks to be valid, as the engine's anomaly list
+    // names it: one essential row each, on the calculation page. Only the
+    // explicit check runs it: before a calculation it would stop the very
+    // calculation that replaces the result.
+    void CheckValidResult();
     virtual void CheckZoneVentilation(db::TDataSet &Zona);
     virtual void CheckZoneHotWater(db::TDataSet &Zona, int ZoneID);
     void CheckZoneService(int ZoneID, int Servizio, bool &AllMetered);

@@ -146,6 +146,9 @@ public:
     bool IsNodeHidden(const framework::TDBVirtualNode *node) const;
     // The calculation node is drawn bold while the document has no calculated engine.
     bool IsNodeBold(const framework::TDBVirtualNode *node) const;
+    // A certification's node while the calculated result is not valid: its
+    // figures are not to be taken (the tree says so after the name).
+    bool IsNodeNotValid(const framework::TDBVirtualNode *node) const;
     QMenu *ContextMenu();
 
     void FocusChanged(framework::TDBVirtualNode *node);
@@ -191,6 +194,8 @@ private:
     std::unique_ptr<TImportExport> importExport_;
     QTimer treeTimer_;
     std::vector<QIcon> images_;
+    // The notice of the calculated result when it is not valid, else "".
+    std::string avvisoRisultato_;
     std::map<int64_t, int> tipologie_;  // structure kind of walls, floors and room structures
     std::vector<std::string> visibleItems_;
     QMenu *contextMenu_ = nullptr;
