@@ -187,10 +187,14 @@ void TControlliEdificio::CheckGeneralData()
     // The site data the calculation and the reports read; an empty one would
     // be taken as 0. A design temperature or an altitude of 0 is a real value.
     // The municipality archive may lack them: they are listed, the calculation runs.
-    if (campo("TempEsterna").IsNullOrEmpty() || Testo(campo("TempEsterna")).find_first_not_of(' ') == std::string::npos)
-        AddCheck(I, localita, "ceTempEsterna", "Temperatura esterna di progetto invernale");
-    if (campo("Altitudine").IsNullOrEmpty() || Testo(campo("Altitudine")).find_first_not_of(' ') == std::string::npos)
-        AddCheck(I, localita, "ceAltitudine", "Altitudine");
+    const auto vuoto = [&](const char *nome) {
+        return campo(nome).IsNullOrEmpty() || Testo(campo(nome)).find_first_not_of(' ') == std::string::npos;
+    };
+    if (vuoto("TempEsterna")) AddCheck(I, localita, "ceTempEsterna", "Temperatura esterna di progetto invernale");
+    // The summer one is the technical report's "Temperatura massima estiva di progetto".
+    if (vuoto("TempEsternaEstiva"))
+        AddCheck(I, localita, "ceTempEsternaEstiva", "Temperatura esterna di progetto estiva");
+    if (vuoto("Altitudine")) AddCheck(I, localita, "ceAltitudine", "Altitudine");
     // The region may be kept as the text of its number.
     if (std::atoi(Testo(campo("Regione")).c_str()) <= 0) AddCheck(I, localita, "cbRegione", "Regione");
     if (Testo(campo("CodiceCatastale")).find_first_not_of(' ') == std::string::npos)

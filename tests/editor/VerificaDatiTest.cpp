@@ -155,7 +155,8 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
                                          "Generatore a combustione: potenza ausiliari a potenza intermedia",
                                          "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti),
-              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento"}));
+              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Temperatura esterna di progetto estiva",
+                                         "Regione", "Codice catastale", "Zona vento"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
@@ -165,7 +166,7 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 // empty: each is listed, and a real 0 (design temperature, altitude) is not.
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
 {
-    Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
+    Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}, {"TempEsternaEstiva", 32.0}});
     Esegui();
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
     const struct {
@@ -175,6 +176,8 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
     } casi[] = {
         {"TempEsterna", Variant::Null(), "Temperatura esterna di progetto invernale", "ceTempEsterna"},
         {"TempEsterna", Variant(0.0), nullptr, nullptr},
+        {"TempEsternaEstiva", Variant::Null(), "Temperatura esterna di progetto estiva", "ceTempEsternaEstiva"},
+        {"TempEsternaEstiva", Variant(0.0), nullptr, nullptr},
         {"Altitudine", Variant::Null(), "Altitudine", "ceAltitudine"},
         {"Altitudine", Variant(0.0), nullptr, nullptr},
         {"Regione", Variant::Null(), "Regione", "cbRegione"},
@@ -182,8 +185,8 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
         {"ZonaVento", Variant(0), "Zona vento", "cbZonaVento"},
     };
     for (const auto &c : casi) {
-        Generali({{"TempEsterna", -5.0}, {"Altitudine", 122.0}, {"Regione", "3"}, {"CodiceCatastale", "F205"},
-                  {"ZonaVento", 1}});
+        Generali({{"TempEsterna", -5.0}, {"TempEsternaEstiva", 32.0}, {"Altitudine", 122.0}, {"Regione", "3"},
+                  {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
         Generali({{c.campo, c.valore}});
         Esegui();
         std::vector<std::string> attese = {"Indirizzo", "Numero civico", "CAP"};
@@ -437,6 +440,43 @@ TEST_F(VerificaDatiEdificio, ThermalGeneratorsByKind)
                           "<col><P>0</P><COP>3</COP></col></row></data></Document>"}});
     Esegui();
     EXPECT_EQ(Di(liste.Essenziali, pompa), std::vector<std::string> {"Pompa di calore: dati di COP non validi"});
+}
+
+// What the technical report prints of a boiler must be there: the loading
+// of one that burns biomass, the load sharing of a plant of several generators.
+TEST_F(VerificaDatiEdificio, TheBoilersLoadingAndLoadSharingTheReportPrints)
+{
+    const int caldaia = NodoDiTipo(document::tree::kGeneratoreTermico);
+    const std::string caricamento = "Generatore a combustione: tipo caricamento",
+                      ripartizione = "Generatore a combustione: ripartizione del carico";
+    const auto righe = [&] {
+        Esegui();
+        std::vector<std::string> r;
+        for (const auto &row : liste.Essenziali.Rows())
+            if (row.ID == caldaia && (row.Descrizione == caricamento || row.Descrizione == ripartizione))
+                r.push_back(row.Controllo);
+        return r;
+    };
+    // Alone in its plant, a gas boiler without either value has nothing to share and burns no biomass.
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET RipartizioneCarico = NULL, bioTipo = NULL WHERE ID = ?", caldaia);
+    doc->GeneratoriTermici.Requery();
+    EXPECT_TRUE(righe().empty());
+
+    if (!doc->Combustibili.Active()) doc->Combustibili.Open();
+    doc->Combustibili.Append();
+    Scrivi(doc->Combustibili, {{"Nome", "Pellet"}, {"Tipologia", 6}, {"Stato", 2}, {"PCI", 4.9}, {"fp", 0.3},
+                               {"fprinn", 0.7}, {"fem", 0.0}});
+    const int pellet = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET Combustibile = ? WHERE ID = ?", Variant::Array({pellet, caldaia}));
+    doc->GeneratoriTermici.Requery();
+    EXPECT_EQ(righe(), std::vector<std::string> {"cbbioTipo"});
+    Modifica(doc->GeneratoriTermici, caldaia, {{"bioTipo", 0}});
+    EXPECT_TRUE(righe().empty()) << "manual loading (0) is a choice";
+
+    SolareTermicoAcquaCalda();
+    EXPECT_EQ(righe(), std::vector<std::string> {"cbRipartizioneCarico"});
+    Modifica(doc->GeneratoriTermici, caldaia, {{"RipartizioneCarico", 1}});
+    EXPECT_TRUE(righe().empty());
 }
 
 TEST_F(VerificaDatiEdificio, BuildingsUnitsAndZones)
