@@ -2,6 +2,7 @@
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/TreeKinds.h"
+#include "editor/EdificioRisultati.h"
 #include "editor/VerificaDatiValori.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
@@ -195,6 +196,8 @@ void TControlliEdificio::CheckGeneralData()
     if (vuoto("TempEsternaEstiva"))
         AddCheck(I, localita, "ceTempEsternaEstiva", "Temperatura esterna di progetto estiva");
     if (vuoto("Altitudine")) AddCheck(I, localita, "ceAltitudine", "Altitudine");
+    if (const std::string fuori = FuoriProvincia(campo("Latitudine"), campo("Longitudine")); !fuori.empty())
+        AddCheck(I, localita, "edLatitudine", "Coordinate del sito" + fuori);
     // The region may be kept as the text of its number.
     if (std::atoi(Testo(campo("Regione")).c_str()) <= 0) AddCheck(I, localita, "cbRegione", "Regione");
     if (Testo(campo("CodiceCatastale")).find_first_not_of(' ') == std::string::npos)
@@ -436,12 +439,31 @@ void TControlliEdificio::CheckElectricGenerators()
     }
 }
 
+std::string TControlliEdificio::FuoriProvincia(const Variant &Latitudine, const Variant &Longitudine)
+{
+    const auto vuota = [](const Variant &v) { return v.IsNullOrEmpty() || !v.IsNumeric() || v.AsFloat() == 0; };
+    if (vuota(Latitudine) || vuota(Longitudine)) return {};
+    if (!provinciaLetta_) {
+        provinciaLetta_ = true;
+        provincia_ = Trim(Testo(db::LookupValue(document_.Connection, "SELECT Provincia FROM DatiGenerali")));
+        areaProvincia_ = AreaProvincia(document_, provincia_);
+    }
+    if (!areaProvincia_ || areaProvincia_->Contiene(Latitudine.AsFloat(), Longitudine.AsFloat())) return {};
+    return " (" + FormattaNumero(Latitudine.AsFloat(), 5) + "; " + FormattaNumero(Longitudine.AsFloat(), 5) +
+           ") fuori dalla provincia del comune (" + provincia_ + ")";
+}
+
 void TControlliEdificio::CheckCertifications()
 {
-    auto q = db::NewSQLQuery(document_.Connection, "SELECT ID FROM Certificazioni");
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT ID, CoordinateGISY, CoordinateGISX FROM Certificazioni");
     for (q->Open(); !q->Eof(); q->Next()) {
         KeepAlive();
         const int id = q->FieldByName("ID").AsInteger();
+        // A position kept from another site puts the certificate elsewhere.
+        if (const std::string fuori =
+                FuoriProvincia(q->FieldByName("CoordinateGISY").Value(), q->FieldByName("CoordinateGISX").Value());
+            !fuori.empty())
+            AddCheck(Importanti(), id, "", "Coordinate della certificazione" + fuori);
         const Variant n = db::LookupValue(document_.Connection,
                                           "SELECT COUNT(ID) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?",
                                           id);

@@ -7,10 +7,12 @@
 // The regional checks derive from this class and replace single groups.
 
 #include "document/dmDocument.h"
+#include "editor/DatiClimaticiRegole.h"
 #include "framework/VerificaDatiBase.h"
 #include "lib/util/Variant.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kelvo::editor {
@@ -97,9 +99,16 @@ protected:
     bool EngineHasDefaultFuels();
     bool ZoneHasLayoutRoom(int ZoneID);
 
+    // " (lat; lon) fuori dalla provincia del comune (XX)" for a position outside
+    // the area of the site's province, "" otherwise (or when either is empty).
+    std::string FuoriProvincia(const Variant &Latitudine, const Variant &Longitudine);
+
     framework::TVerificaDatiRules &liste_;
     document::TDocument &document_;
     bool solaiDaCorreggere_ = false;
+    bool provinciaLetta_ = false;
+    std::string provincia_;
+    std::optional<TAreaProvincia> areaProvincia_;
 };
 
 // True when any of the 12 values is 0 or not a number.

@@ -27,6 +27,13 @@ bool Contiene(const framework::TVerificaDatiTable &t, const std::string &testo)
     return std::find(r.begin(), r.end(), testo) != r.end();
 }
 
+const framework::TVerificaDatiRow *Riga(const framework::TVerificaDatiTable &t, const std::string &testo)
+{
+    for (const auto &row : t.Rows())
+        if (row.Descrizione == testo) return &row;
+    return nullptr;
+}
+
 } // namespace
 
 class VerificaDatiEdificio : public EdificioProva {
@@ -201,6 +208,32 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
     }
 }
 
+// A position kept from another place puts the certificate there: one
+// outside the area of the site's province is named, the site's own too.
+TEST_F(VerificaDatiEdificio, APositionOutsideTheSitesProvinceIsNamed)
+{
+    const std::string certificato = "Coordinate della certificazione (45,46427; 9,18951) fuori dalla provincia del "
+                                    "comune (BO)",
+                      sito = "Coordinate del sito (45,47000; 9,19000) fuori dalla provincia del comune (BO)";
+    Generali({{"Comune", "Bologna"}, {"Provincia", "BO"}, {"Latitudine", 44.494}, {"Longitudine", 11.343}});
+    Modifica(doc->Certificazioni, certificazione, {{"CoordinateGISY", 45.46427}, {"CoordinateGISX", 9.18951}});
+    Esegui();
+    const auto *r = Riga(liste.Importanti, certificato);
+    ASSERT_NE(r, nullptr) << ::testing::PrintToString(Testi(liste.Importanti));
+    EXPECT_EQ(r->ID, certificazione);
+    EXPECT_FALSE(Contiene(liste.Importanti, sito));
+    // At the province's edge (Porretta Terme, in the Apennines) the position is the province's.
+    Modifica(doc->Certificazioni, certificazione, {{"CoordinateGISY", 44.15}, {"CoordinateGISX", 10.97}});
+    Generali({{"Latitudine", 45.47}, {"Longitudine", 9.19}});
+    Esegui();
+    EXPECT_FALSE(Contiene(liste.Importanti, "Coordinate della certificazione (44,15000; 10,97000) fuori dalla "
+                                            "provincia del comune (BO)"));
+    r = Riga(liste.Importanti, sito);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ID, NodoDiTipo(102));
+    EXPECT_EQ(r->Controllo, "edLatitudine");
+}
+
 TEST_F(VerificaDatiEdificio, GeneralDataAndTheAuditsOwnSiteData)
 {
     Generali({{"Classificazione", Variant::Null()}, {"URInterna", 0.0}});
@@ -271,13 +304,6 @@ std::vector<std::string> Di(const framework::TVerificaDatiTable &t, int id)
     for (const auto &row : t.Rows())
         if (row.ID == id) r.push_back(row.Descrizione);
     return r;
-}
-
-const framework::TVerificaDatiRow *Riga(const framework::TVerificaDatiTable &t, const std::string &testo)
-{
-    for (const auto &row : t.Rows())
-        if (row.Descrizione == testo) return &row;
-    return nullptr;
 }
 
 std::string Profilo(double valore, int n = 24)
