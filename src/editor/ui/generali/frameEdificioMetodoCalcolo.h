@@ -10,6 +10,7 @@
 #include "framework/ui/framePageBase.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -71,6 +72,9 @@ private:
     int aggiornando_ = 0;
     bool conversione_ = false;
     framework::ui::TFieldBinding *bindIntervento_ = nullptr, *bindImpianto_ = nullptr;
+    // The plant intervention the user chose (or the record held when read):
+    // the rules may set another for a while, it comes back once admitted.
+    std::optional<int> sceltaImpianto_;
 };
 
 } // namespace kelvo::editor::ui
