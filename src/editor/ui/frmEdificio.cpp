@@ -49,7 +49,9 @@
 #include <QMetaObject>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kelvo::editor::ui {
@@ -84,10 +86,21 @@ protected:
         const TDBVirtualNode *node = view_.Model().NodeOf(index);
         if (form_.IsNodeBold(node)) option->font.setBold(true);
         if (form_.IsNodeNotValid(node)) {
-            option->text += QStringLiteral(" (risultato del calcolo non valido)");
+            option->text += QStringLiteral(" (risultato non valido)");
             option->palette.setColor(QPalette::Text, QColor(200, 0, 0));
             option->palette.setColor(QPalette::HighlightedText, QColor(255, 220, 220));
         }
+    }
+
+    // The node that says its result is not valid tells what it lacks.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event && event->type() == QEvent::ToolTip && form_.IsNodeNotValid(view_.Model().NodeOf(index))) {
+            QToolTip::showText(event->globalPos(), QString::fromStdString(form_.AvvisoRisultato()), view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:

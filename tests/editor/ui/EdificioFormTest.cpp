@@ -21,12 +21,14 @@
 #include "lib/db/GenUtilsData.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -314,9 +316,13 @@ private slots:
         for (const std::string &m : mancanti) attese.push_back("Il risultato del calcolo non \u00e8 valido: manca " + m);
 
         RegistraVerificaDati();
+        // The window registered for this test only, whatever its outcome.
+        struct Registrata {
+            ~Registrata() { framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {}); }
+        } registrata;
         std::vector<std::string> elencate, importanti;
         int esito = 0, luce = -1;
-        bool mostrata = false;
+        bool mostrata = false, intero = false;
         QTimer chiudi;
         chiudi.setInterval(20);
         QObject::connect(&chiudi, &QTimer::timeout, [&] {
@@ -328,6 +334,11 @@ private slots:
             importanti = righeRisultato(w->Importanti);
             esito = w->Outcome;
             luce = w->LightFrame;
+            // A long finding reads whole: its row is taller than a plain one.
+            const QAbstractItemModel *m = w->gridEssenziali->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 2).data().toString().startsWith("Il risultato del calcolo"))
+                    intero = w->gridEssenziali->rowHeight(r) > w->gridEssenziali->verticalHeader()->defaultSectionSize();
             w->reject();
         });
         chiudi.start();
@@ -339,12 +350,12 @@ private slots:
         QVERIFY(importanti.empty());
         QCOMPARE(esito, 1);
         QVERIFY(luce != 3);  // never the green lamp
+        QVERIFY(intero);
         {
             TVerificaDatiForm prima(*f.doc);
             prima.Prepare(f.doc, nullptr, nullptr);
             QVERIFY(righeRisultato(prima.Essenziali).empty());
         }
-        framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {});
 
         TEdificioVerificheFrame pagina(*f.doc);
         pagina.Refresh();
@@ -354,6 +365,7 @@ private slots:
         TDBVirtualNode *certificazione = f.NodeOfKind(149);
         QVERIFY(certificazione);
         QVERIFY(f.form->IsNodeNotValid(certificazione));
+        QCOMPARE(f.form->AvvisoRisultato(), engine::InvalidResultNotice(mancanti));
         QVERIFY(!f.form->IsNodeNotValid(f.NodeOfKind(134)));
         // Once the result is gone the node says nothing of it.
         f.doc->ResetCalculation();
