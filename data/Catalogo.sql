@@ -297,6 +297,11 @@ INSERT INTO GeneratoriTermici (ID, ParentID, Posizione, Tipo, Nome, Tipologia, T
 -- ground-water pump, a ground-water temperature of 13 °C in every month; the
 -- solar collector's tilt 30° facing south; the ground's albedo 0,20 of an
 -- ordinary ground in every month (collectors and photovoltaic modules).
+-- The boilers share the load as a new generator of the page does (in cascade,
+-- with priority); the pellet boiler is loaded automatically, as its
+-- description says.
+UPDATE GeneratoriTermici SET RipartizioneCarico = 0 WHERE Tipologia = 1;
+UPDATE GeneratoriTermici SET bioTipo = 2 WHERE ID = 12;
 UPDATE GeneratoriTermici SET Ubicazione = 0, bioFluido = 0, TipoBruciatore = 1, Pint = 7.2, WPn = 40, WPint = 14, WP0 = 3,
     Note = Note || '; ubicazione, bruciatore, P1 al 30 % ed elettricità ausiliaria (elmax 40 W, elmin 14 W, PSB 3 W): valori tipici delle schede UE 813/2013'
   WHERE ID = 10;

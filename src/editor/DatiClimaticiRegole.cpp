@@ -1,10 +1,15 @@
 #include "editor/DatiClimaticiRegole.h"
 
+#include "editor/EdificioRisultati.h"
+#include "engine/core/MathUtils.h"
 #include "framework/dmArchiveDatiClimatici.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/GenUtils.h"
+#include "lib/util/StrUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace kelvo::editor {
@@ -17,11 +22,77 @@ std::string MessaggioAltitudineMancante(const std::string &Comune)
            ": verificare l'altitudine del sito (\"Sblocca campi relativi al comune\")";
 }
 
-void AssegnaComune(document::TDocument &Document, db::TDataSet &Comune)
+namespace {
+
+bool ValoreVuoto(const Variant &v) { return v.IsNullOrEmpty() || !v.IsNumeric() || v.AsFloat() == 0; }
+
+// The certificate data of the previous site (Prima) that the new one in the
+// general data does not give: named in one question, then replaced or kept.
+void AggiornaDatiCertificatoDelSito(document::TDocument &Document, const std::string &Prima,
+                                    const TChiediComune &Chiedi)
+{
+    db::TDataSet &g = Document.DatiGenerali;
+    const Variant lat = g.FieldByName("Latitudine").Value(), lon = g.FieldByName("Longitudine").Value();
+    const bool nuove = !ValoreVuoto(lat) && !ValoreVuoto(lon);
+    // The certificate keeps the position to five decimals, as its edits do.
+    const double y = nuove ? engine::RoundToDecimals(5, lat.AsFloat()) : 0,
+                 x = nuove ? engine::RoundToDecimals(5, lon.AsFloat()) : 0;
+    std::vector<std::string> voci;
+    const std::string cap = Trim(g.FieldByName("CAP").AsString());
+    if (!cap.empty()) voci.push_back("CAP " + cap);
+    std::vector<int> certificazioni;
+    auto q = db::NewSQLQuery(Document.Connection,
+                             "SELECT Certificazioni.ID, Tree.Nome, Certificazioni.CoordinateGISY, "
+                             "Certificazioni.CoordinateGISX FROM Certificazioni INNER JOIN Tree ON Tree.ID = "
+                             "Certificazioni.ID ORDER BY Tree.Posizione, Tree.ID");
+    for (q->Open(); !q->Eof(); q->Next()) {
+        const Variant cy = q->FieldByName("CoordinateGISY").Value(), cx = q->FieldByName("CoordinateGISX").Value();
+        if (ValoreVuoto(cy) && ValoreVuoto(cx)) continue;
+        if (nuove && !ValoreVuoto(cy) && !ValoreVuoto(cx) && std::fabs(cy.AsFloat() - y) < 5e-6 &&
+            std::fabs(cx.AsFloat() - x) < 5e-6)
+            continue;
+        certificazioni.push_back(q->FieldByName("ID").AsInteger());
+        voci.push_back("coordinate della certificazione \"" + q->FieldByName("Nome").AsString() + "\" (" +
+                       FormattaNumero(ValoreVuoto(cy) ? 0.0 : cy.AsFloat(), 5) + "; " +
+                       FormattaNumero(ValoreVuoto(cx) ? 0.0 : cx.AsFloat(), 5) + ")");
+    }
+    if (voci.empty() || !Chiedi) return;
+    std::string domanda = "I seguenti dati sono del comune precedente (" + Prima + "):";
+    for (const std::string &v : voci) domanda += "\r\n- " + v;
+    std::string azione;
+    if (!certificazioni.empty())
+        azione = nuove ? "Sostituire le coordinate con quelle di " + g.FieldByName("Comune").AsString()
+                       : "Cancellare le coordinate (il nuovo comune non ne ha)";
+    if (!cap.empty()) azione += azione.empty() ? "Cancellare il CAP" : " e cancellare il CAP";
+    domanda += "\r\n" + azione + "?";
+    if (!Chiedi(domanda)) return;
+    if (!cap.empty()) g.FieldByName("CAP").Clear();
+    db::TDataSet &c = Document.Certificazioni;
+    if (!c.Active()) c.Open();
+    const Variant corrente = c.IsEmpty() ? Variant::Null() : c.FieldByName("ID").Value();
+    for (const int id : certificazioni) {
+        if (!c.Locate("ID", Variant(id))) continue;
+        if (c.State() != db::dsEdit) c.Edit();
+        for (const auto &[campo, valore] : {std::pair {"CoordinateGISY", y}, std::pair {"CoordinateGISX", x}})
+            if (nuove) c.FieldByName(campo).SetAsFloat(valore);
+            else c.FieldByName(campo).Clear();
+        c.Post();
+    }
+    if (!corrente.IsNullOrEmpty()) c.Locate("ID", corrente);
+}
+
+} // namespace
+
+void AssegnaComune(document::TDocument &Document, db::TDataSet &Comune, const TChiediComune &Chiedi)
 {
     db::TDataSet &g = Document.DatiGenerali;
     if (g.State() != db::dsEdit && g.State() != db::dsInsert) g.Edit();
+    const std::string prima = Trim(g.FieldByName("Comune").AsString()),
+                      provinciaPrima = Trim(g.FieldByName("Provincia").AsString());
     Document.AssignComune(Comune);
+    if (!prima.empty() && (!SameText(prima, Trim(g.FieldByName("Comune").AsString())) ||
+                           !SameText(provinciaPrima, Trim(g.FieldByName("Provincia").AsString()))))
+        AggiornaDatiCertificatoDelSito(Document, prima, Chiedi);
     // Where the list has no altitude the site has none, and the user is
     // told to type it rather than calculate with another place's.
     const db::TField *altitudine = Comune.FindField("Altitudine");
@@ -81,14 +152,44 @@ std::vector<TComuneArchivio> CercaComuni(document::TDocument &Document, const st
     return r;
 }
 
-void AssegnaComuneArchivio(document::TDocument &Document, const TComuneArchivio &Comune)
+void AssegnaComuneArchivio(document::TDocument &Document, const TComuneArchivio &Comune, const TChiediComune &Chiedi)
 {
     if (!Comune.Archivio) throw EWarning(kComuneNonPresente);
     auto q = db::NewSQLQuery(Comune.Archivio->Connection, "SELECT * FROM Comuni WHERE (ID = ?) AND (Tipo = ?)",
                              Variant::Array({Variant(Comune.ID), Variant(kTipoComune)}));
     q->Open();
     if (q->Eof()) throw EWarning(kComuneNonPresente);
-    AssegnaComune(Document, *q);
+    AssegnaComune(Document, *q, Chiedi);
+}
+
+bool TAreaProvincia::Contiene(double Latitudine, double Longitudine) const
+{
+    return Latitudine >= LatMin - kMargineProvincia && Latitudine <= LatMax + kMargineProvincia &&
+           Longitudine >= LonMin - kMargineProvincia && Longitudine <= LonMax + kMargineProvincia;
+}
+
+std::optional<TAreaProvincia> AreaProvincia(document::TDocument &Document, const std::string &Provincia)
+{
+    std::optional<TAreaProvincia> r;
+    if (Trim(Provincia).empty()) return r;
+    for (const auto &[archivio, utente] : ArchiviComuni(Document)) {
+        const Variant v = db::LookupValue(
+            archivio->Connection,
+            "SELECT Min(Latitudine), Max(Latitudine), Min(Longitudine), Max(Longitudine), Count(*) FROM Comuni "
+            "WHERE (Tipo = ?) AND (Provincia = ?) AND (Latitudine IS NOT NULL) AND (Longitudine IS NOT NULL)",
+            Variant::Array({Variant(kTipoComune), Variant(Trim(Provincia))}));
+        if (!v.IsArray() || v[4].IsNullOrEmpty() || v[4].AsInteger() == 0) continue;
+        const TAreaProvincia a {v[0].AsFloat(), v[1].AsFloat(), v[2].AsFloat(), v[3].AsFloat()};
+        if (!r) {
+            r = a;
+            continue;
+        }
+        r->LatMin = std::min(r->LatMin, a.LatMin);
+        r->LatMax = std::max(r->LatMax, a.LatMax);
+        r->LonMin = std::min(r->LonMin, a.LonMin);
+        r->LonMax = std::max(r->LonMax, a.LonMax);
+    }
+    return r;
 }
 
 } // namespace kelvo::editor

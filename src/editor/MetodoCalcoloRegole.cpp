@@ -7,6 +7,7 @@
 #include "framework/AppConf.h"
 #include "lib/util/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo::editor {
@@ -62,9 +63,13 @@ TVoci InterventiImpianto(const engine::IUNIEnginePtr &Engine, int TipoIntervento
 {
     TVoci r;
     if (TipoIntervento < 0 || TipoIntervento > int(TUNITipoIntervento::ueInterventoManutenzioneOrdinaria)) return r;
+    const bool nuovoEdificio = TipoIntervento >= int(TUNITipoIntervento::ueInterventoNuovaCostruzione) &&
+                               TipoIntervento <= int(TUNITipoIntervento::ueInterventoDemolizioneInf1000);
     for (int p = 0; p <= 2; ++p)
         if (Engine->IsTipoInterventoImpiantoAmmesso(TUNITipoIntervento(TipoIntervento), TUNITipoInterventoImpianto(p)))
-            r.emplace_back(p, Engine->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(p)));
+            r.emplace_back(p, nuovoEdificio && p == int(TUNITipoInterventoImpianto::ueInterventoNuovaInstallazione)
+                                  ? std::string(kNuovaInstallazioneNuovoEdificio)
+                                  : Engine->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(p)));
     return r;
 }
 
@@ -86,15 +91,32 @@ bool CorreggiTipoIntervento(document::TDocument &Document, const engine::IUNIEng
     return true;
 }
 
-bool CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda)
+std::string CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda,
+                                           std::optional<int> Scelta)
 {
-    if (!InModifica(Document)) return false;
-    const int attuale = InteroOppure(Campo(Document, "TipoInterventoImpianto"), 0);
-    const int ammesso = TipoInterventoImpiantoAmmesso(
-        attuale, InterventiImpianto(Sonda, InteroOppure(Campo(Document, "TipoIntervento"), 0)));
-    if (ammesso == attuale) return false;
-    Document.DatiGenerali.FieldByName("TipoInterventoImpianto").SetAsInteger(ammesso);
-    return true;
+    if (!InModifica(Document)) return {};
+    const Variant campo = Campo(Document, "TipoInterventoImpianto");
+    const int attuale = InteroOppure(campo, 0), intervento = InteroOppure(Campo(Document, "TipoIntervento"), 0);
+    const TVoci ammessi = InterventiImpianto(Sonda, intervento);
+    const auto ammesso = [&](int v) {
+        return std::any_of(ammessi.begin(), ammessi.end(), [&](const auto &x) { return x.first == v; });
+    };
+    const int nuovo = Scelta && ammesso(*Scelta) ? *Scelta : TipoInterventoImpiantoAmmesso(attuale, ammessi);
+    if (nuovo == attuale && !campo.IsNullOrEmpty()) return {};
+    Document.DatiGenerali.FieldByName("TipoInterventoImpianto").SetAsInteger(nuovo);
+    if (nuovo == attuale || (Scelta && *Scelta == nuovo)) return {};
+    const auto descrizione = [&](int v) {
+        for (const auto &x : ammessi)
+            if (x.first == v) return x.second;
+        return v >= 0 && v <= 2 ? Sonda->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(v))
+                                : std::to_string(v);
+    };
+    const int lasciato = Scelta ? *Scelta : attuale;
+    const std::string edificio =
+        intervento >= 0 && intervento <= 8 ? Sonda->GetDescrizioneTipoIntervento(TUNITipoIntervento(intervento)) : "";
+    return "Con l'intervento \"" + edificio + "\" la normativa scelta non ammette l'intervento sugli impianti \"" +
+           descrizione(lasciato) + "\": \u00e8 stato impostato \"" + descrizione(nuovo) +
+           "\". La scelta precedente torna quando \u00e8 di nuovo ammessa.";
 }
 
 std::string DescrizioneNormativa(int MetodoCalcolo, bool DM2015)

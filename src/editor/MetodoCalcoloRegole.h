@@ -9,6 +9,7 @@
 #include "document/dmDocument.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,13 @@ int TipoInterventoAmmesso(int Attuale, const std::function<bool(int)> &Ammesso);
 using TVoci = std::vector<std::pair<int, std::string>>;
 // The building interventions (0 to 8) the engine admits, with its descriptions.
 TVoci InterventiEdificio(const engine::IUNIEnginePtr &Engine);
-// The plant interventions (0 to 2) the engine admits with that building intervention.
+// The plant interventions (0 to 2) the engine admits with that building
+// intervention. A building made anew (new, or demolished and rebuilt) has
+// its new installation captioned as such (kNuovaInstallazioneNuovoEdificio),
+// not as the rules' "... in edifici esistenti".
 TVoci InterventiImpianto(const engine::IUNIEnginePtr &Engine, int TipoIntervento);
+inline constexpr const char *kNuovaInstallazioneNuovoEdificio =
+    "Nuova installazione di impianti termici in edifici di nuova costruzione";
 // The plant intervention kept when Attuale is not in the list: the first
 // admitted from 0 upward (Attuale when the list is empty).
 int TipoInterventoImpiantoAmmesso(int Attuale, const TVoci &Ammessi);
@@ -48,7 +54,12 @@ int TipoInterventoImpiantoAmmesso(int Attuale, const TVoci &Ammessi);
 // The record's intervention lowered to one the probe admits (edit or insert
 // state only; the field is set only when it changes). True when it changed.
 bool CorreggiTipoIntervento(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda);
-bool CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda);
+// The plant intervention the same way; the user's own choice (Scelta) comes
+// back once the rules admit it again. An empty field takes the admitted value
+// it reads as. Answers, when the value changed to one the user did not
+// choose, the notice that says so ("" otherwise).
+std::string CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda,
+                                           std::optional<int> Scelta = {});
 
 // The name of a rule set in the "Normativa" list; three of them follow the
 // date of application (2015 rules or not).

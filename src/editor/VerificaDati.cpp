@@ -2,6 +2,8 @@
 
 #include "document/ControlMetodoCalcolo.h"
 #include "editor/StampaStruttura.h"
+#include "document/TreeKinds.h"
+#include "editor/EdificioRisultati.h"
 #include "editor/VerificaDatiValori.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
@@ -165,6 +167,17 @@ void TControlliEdificio::Esegui()
     CheckCertificationDeclarations();
 }
 
+void TControlliEdificio::CheckValidResult()
+{
+    if (IsScenario()) return;
+    const std::vector<std::string> mancanti = document_.MissingForValidResult();
+    if (mancanti.empty()) return;
+    const int calcolo = Nodo(document::tree::kCalcolo);
+    // One row each, whatever the control: the rows differ only in their text.
+    for (const std::string &m : mancanti)
+        AddCheck(Essenziali(), calcolo, "", "Il risultato del calcolo non \u00e8 valido: manca " + m, 0, false);
+}
+
 void TControlliEdificio::CheckGeneralData()
 {
     liste_.ShowProgress("Verifica dati generali edificio");
@@ -183,10 +196,16 @@ void TControlliEdificio::CheckGeneralData()
     // The site data the calculation and the reports read; an empty one would
     // be taken as 0. A design temperature or an altitude of 0 is a real value.
     // The municipality archive may lack them: they are listed, the calculation runs.
-    if (campo("TempEsterna").IsNullOrEmpty() || Testo(campo("TempEsterna")).find_first_not_of(' ') == std::string::npos)
-        AddCheck(I, localita, "ceTempEsterna", "Temperatura esterna di progetto invernale");
-    if (campo("Altitudine").IsNullOrEmpty() || Testo(campo("Altitudine")).find_first_not_of(' ') == std::string::npos)
-        AddCheck(I, localita, "ceAltitudine", "Altitudine");
+    const auto vuoto = [&](const char *nome) {
+        return campo(nome).IsNullOrEmpty() || Testo(campo(nome)).find_first_not_of(' ') == std::string::npos;
+    };
+    if (vuoto("TempEsterna")) AddCheck(I, localita, "ceTempEsterna", "Temperatura esterna di progetto invernale");
+    // The summer one is the technical report's "Temperatura massima estiva di progetto".
+    if (vuoto("TempEsternaEstiva"))
+        AddCheck(I, localita, "ceTempEsternaEstiva", "Temperatura esterna di progetto estiva");
+    if (vuoto("Altitudine")) AddCheck(I, localita, "ceAltitudine", "Altitudine");
+    if (const std::string fuori = FuoriProvincia(campo("Latitudine"), campo("Longitudine")); !fuori.empty())
+        AddCheck(I, localita, "edLatitudine", "Coordinate del sito" + fuori);
     // The region may be kept as the text of its number.
     if (std::atoi(Testo(campo("Regione")).c_str()) <= 0) AddCheck(I, localita, "cbRegione", "Regione");
     if (Testo(campo("CodiceCatastale")).find_first_not_of(' ') == std::string::npos)
@@ -428,12 +447,31 @@ void TControlliEdificio::CheckElectricGenerators()
     }
 }
 
+std::string TControlliEdificio::FuoriProvincia(const Variant &Latitudine, const Variant &Longitudine)
+{
+    const auto vuota = [](const Variant &v) { return v.IsNullOrEmpty() || !v.IsNumeric() || v.AsFloat() == 0; };
+    if (vuota(Latitudine) || vuota(Longitudine)) return {};
+    if (!provinciaLetta_) {
+        provinciaLetta_ = true;
+        provincia_ = Trim(Testo(db::LookupValue(document_.Connection, "SELECT Provincia FROM DatiGenerali")));
+        areaProvincia_ = AreaProvincia(document_, provincia_);
+    }
+    if (!areaProvincia_ || areaProvincia_->Contiene(Latitudine.AsFloat(), Longitudine.AsFloat())) return {};
+    return " (" + FormattaNumero(Latitudine.AsFloat(), 5) + "; " + FormattaNumero(Longitudine.AsFloat(), 5) +
+           ") fuori dalla provincia del comune (" + provincia_ + ")";
+}
+
 void TControlliEdificio::CheckCertifications()
 {
-    auto q = db::NewSQLQuery(document_.Connection, "SELECT ID FROM Certificazioni");
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT ID, CoordinateGISY, CoordinateGISX FROM Certificazioni");
     for (q->Open(); !q->Eof(); q->Next()) {
         KeepAlive();
         const int id = q->FieldByName("ID").AsInteger();
+        // A position kept from another site puts the certificate elsewhere.
+        if (const std::string fuori =
+                FuoriProvincia(q->FieldByName("CoordinateGISY").Value(), q->FieldByName("CoordinateGISX").Value());
+            !fuori.empty())
+            AddCheck(Importanti(), id, "", "Coordinate della certificazione" + fuori);
         const Variant n = db::LookupValue(document_.Connection,
                                           "SELECT COUNT(ID) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?",
                                           id);

@@ -7,10 +7,12 @@
 // The regional checks derive from this class and replace single groups.
 
 #include "document/dmDocument.h"
+#include "editor/DatiClimaticiRegole.h"
 #include "framework/VerificaDatiBase.h"
 #include "lib/util/Variant.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kelvo::editor {
@@ -55,6 +57,11 @@ public:
     void CheckWorks();
     // What the certificates declare: the independence case and the input data.
     void CheckCertificationDeclarations();
+    // What the stored result lacks to be valid, as the engine's anomaly list
+    // names it: one essential row each, on the calculation page. Only the
+    // explicit check runs it: before a calculation it would stop the very
+    // calculation that replaces the result.
+    void CheckValidResult();
     virtual void CheckZoneVentilation(db::TDataSet &Zona);
     virtual void CheckZoneHotWater(db::TDataSet &Zona, int ZoneID);
     void CheckZoneService(int ZoneID, int Servizio, bool &AllMetered);
@@ -98,9 +105,16 @@ protected:
     bool EngineHasDefaultFuels();
     bool ZoneHasLayoutRoom(int ZoneID);
 
+    // " (lat; lon) fuori dalla provincia del comune (XX)" for a position outside
+    // the area of the site's province, "" otherwise (or when either is empty).
+    std::string FuoriProvincia(const Variant &Latitudine, const Variant &Longitudine);
+
     framework::TVerificaDatiRules &liste_;
     document::TDocument &document_;
     bool solaiDaCorreggere_ = false;
+    bool provinciaLetta_ = false;
+    std::string provincia_;
+    std::optional<TAreaProvincia> areaProvincia_;
 };
 
 // True when any of the 12 values is 0 or not a number.

@@ -216,6 +216,9 @@ void TControlliEdificio::CheckFuel(db::TDataSet &Combustibile, int Flags)
 
 namespace {
 
+// The fuels' Tipologia of biomass.
+constexpr int kCombustibileBiomassa = 6;
+
 // The checks of one generator; every row is essential and on the generator.
 class TVerificaGeneratore {
 public:
@@ -455,8 +458,8 @@ void TControlliEdificio::CheckThermalGenerators()
     TVerificaDatiTable &E = Essenziali();
     TCombustibileVerifiche fuels;
     auto q = db::NewSQLQuery(document_.Connection,
-                             "SELECT GeneratoriTermici.* FROM GeneratoriTermici INNER JOIN Tree ON "
-                             "GeneratoriTermici.ID = Tree.ID WHERE Tree.Scenario = ?",
+                             "SELECT GeneratoriTermici.*, Tree.ParentID AS CentraleGeneratore FROM GeneratoriTermici "
+                             "INNER JOIN Tree ON GeneratoriTermici.ID = Tree.ID WHERE Tree.Scenario = ?",
                              IsScenario());
     for (q->Open(); !q->Eof(); q->Next()) {
         KeepAlive();
@@ -464,10 +467,23 @@ void TControlliEdificio::CheckThermalGenerators()
         const int servizi = v.R.Int("TipoSistema"), tipologia = v.R.Int("Tipologia");
         v.Richiesto("TipoSistema", "cbTipoSistema", "Tipo sistema del generatore");
         switch (tipologia) {
-        case 1:
+        case 1: {
             CheckGeneratorFuel(*q, "Generatore a combustione", false, fuels);
             Combustione(v);
+            // What the technical report prints of a boiler: how a biomass one
+            // is loaded, and how a plant of several generators shares the load.
+            const Variant tipoCombustibile = db::LookupValue(
+                document_.Connection, "SELECT Tipologia FROM Combustibili WHERE ID = ?", v.R("Combustibile"));
+            if (Intero(tipoCombustibile) == kCombustibileBiomassa)
+                v.Richiesto("bioTipo", "cbbioTipo", "Generatore a combustione: tipo caricamento", true);
+            if (Intero(db::LookupValue(document_.Connection,
+                                       "SELECT Count(*) FROM Tree INNER JOIN GeneratoriTermici ON Tree.ID = "
+                                       "GeneratoriTermici.ID WHERE (Tree.ParentID = ?) AND (Tree.Scenario = ?)",
+                                       Variant::Array({v.R("CentraleGeneratore"), Variant(IsScenario())}))) > 1)
+                v.Richiesto("RipartizioneCarico", "cbRipartizioneCarico",
+                            "Generatore a combustione: ripartizione del carico", true);
             break;
+        }
         case 2: PompaDiCalore(v, servizi, fuels); break;
         case 3: Cogeneratore(v, fuels); break;
         case 4:

@@ -9,6 +9,7 @@
 #include "audit/ConsumiDiagnosi.h"
 #include "audit/dmStampaRelazioneDiagnosi.h"
 #include "document/TreeKinds.h"
+#include "engine/core/Errors.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/Finestre.h"
@@ -1418,6 +1419,21 @@ TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
     QImage img;
     ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
     EXPECT_EQ(img.size(), QSize(544, 422));
+}
+
+// The standard column, the theoretical consumption and the tep come from the
+// calculation the prints use: a result the engine marked not valid carries
+// the prints' notice on every page.
+TEST_F(RelazioneDiagnosi, AResultNotValidCarriesThePrintsNotice)
+{
+    engine::AddUNIError(standard, engine::TUNIErrorLevel::ueErrorLevelCritical, engine::kErroreTabellaSchermatureMancante, 0, 0, 0);
+    const std::string avviso = engine::InvalidResultNotice(doc->MissingForValidResult());
+    ASSERT_FALSE(avviso.empty());
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::vector<std::string> righe =
+        reports::testing::HeaderFooterLines(rtf::ReadRtf(reports::testing::ReadFile(r->GetOutputFileName())));
+    EXPECT_NE(std::find(righe.begin(), righe.end(), avviso), righe.end());
 }
 
 TEST_F(RelazioneDiagnosi, PrintedToPdf)

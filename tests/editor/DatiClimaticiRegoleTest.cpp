@@ -93,6 +93,69 @@ TEST_F(SceltaComune, AMunicipalityBecomesTheSiteWithItsZonesHeatingSeason)
         << ::testing::PrintToString(avvisi);
 }
 
+// The certificate's postcode and position came from the previous site: a
+// new municipality names them in one question; No keeps them, Yes puts the
+// new site's position in the certification and clears the postcode. The
+// same municipality again asks nothing.
+TEST_F(SceltaComune, ANewMunicipalityAsksBeforeReplacingTheCertificatesSiteData)
+{
+    Generali({{"CAP", "20121"}});
+    Modifica(doc->Certificazioni, certificazione, {{"CoordinateGISY", 45.46427}, {"CoordinateGISX", 9.18951}});
+    std::vector<std::string> domande;
+    bool risposta = false;
+    const TChiediComune chiedi = [&](const std::string &d) {
+        domande.push_back(d);
+        return risposta;
+    };
+    const auto coordinate = [&] {
+        return std::pair {Valore("SELECT CoordinateGISY FROM Certificazioni WHERE ID = ?", certificazione),
+                          Valore("SELECT CoordinateGISX FROM Certificazioni WHERE ID = ?", certificazione)};
+    };
+    db::TDataSet &g = doc->DatiGenerali;
+    const TComuneArchivio bologna = Comune("Bologna", "BO");
+    ASSERT_GT(bologna.ID, 0);
+
+    AssegnaComuneArchivio(*doc, bologna, chiedi);
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], "I seguenti dati sono del comune precedente (Milano):\r\n- CAP 20121\r\n"
+                          "- coordinate della certificazione \"Certificazione\" (45,46427; 9,18951)\r\n"
+                          "Sostituire le coordinate con quelle di Bologna e cancellare il CAP?");
+    EXPECT_EQ(g.FieldByName("CAP").AsString(), "20121") << "No keeps them";
+    EXPECT_DOUBLE_EQ(coordinate().first.AsFloat(), 45.46427);
+    g.Cancel();
+
+    risposta = true;
+    AssegnaComuneArchivio(*doc, bologna, chiedi);
+    ASSERT_EQ(domande.size(), 2u);
+    EXPECT_TRUE(g.FieldByName("CAP").IsNull());
+    const double lat = g.FieldByName("Latitudine").AsFloat(), lon = g.FieldByName("Longitudine").AsFloat();
+    ASSERT_NEAR(lat, 44.49, 0.1);
+    EXPECT_NEAR(coordinate().first.AsFloat(), lat, 1e-5);
+    EXPECT_NEAR(coordinate().second.AsFloat(), lon, 1e-5);
+    g.Post();
+
+    // Nothing of the old site is left: the same municipality asks nothing.
+    Generali({{"CAP", "40121"}});
+    AssegnaComuneArchivio(*doc, bologna, chiedi);
+    EXPECT_EQ(domande.size(), 2u);
+    g.Cancel();
+    // A municipality of the user's without a position clears the certificate's.
+    framework::TArchiveDatiClimatici *utente = manager->GetUserArchiveDatiClimatici();
+    db::ExecSQLParams(utente->Connection,
+                      "INSERT INTO Comuni (ParentID, Posizione, Tipo, Nome, Provincia, Zona, GradiGiorno) "
+                      "VALUES ((SELECT ID FROM Comuni WHERE ParentID IS NULL), 0, 25, 'Borgo Nuovo', 'BO', 'E', 2300)",
+                      Variant());
+    AssegnaComuneArchivio(*doc, Comune("Borgo Nuovo", "BO"), chiedi);
+    ASSERT_EQ(domande.size(), 3u);
+    EXPECT_TRUE(domande[2].find("\r\nCancellare le coordinate (il nuovo comune non ne ha) e cancellare il CAP?") !=
+                std::string::npos)
+        << domande[2];
+    EXPECT_TRUE(coordinate().first.IsNull());
+    EXPECT_TRUE(coordinate().second.IsNull());
+    EXPECT_TRUE(g.FieldByName("CAP").IsNull());
+    g.Cancel();
+}
+
 // The previous site's altitude is not this one's: the site has none, as in
 // a fresh document, and the user is told to type it.
 TEST_F(SceltaComune, AMunicipalityWithoutAltitudeLeavesTheSiteWithoutAndSaysSo)

@@ -168,6 +168,41 @@ TEST_F(PaginaMetodo, ARuleSetThatDoesNotAdmitTheInterventionLowersIt)
     }
 }
 
+// A building made anew gets its plants new, and says so; the rules never
+// set the plant intervention without a word, and the user's choice comes
+// back once they admit it again. An empty field takes what it reads as.
+TEST_F(PaginaMetodo, ThePlantInterventionTheRulesSetIsToldAndTheChoiceComesBack)
+{
+    TSondaMetodoCalcolo sonda;
+    Cambia({{"DataApplicazione", Variant::FromDateTime(testing::kData2016)}, {"TipoIntervento", 1},
+            {"TipoInterventoImpianto", 2}});
+    const engine::IUNIEnginePtr probe = sonda.Engine(*doc);
+    EXPECT_EQ(InterventiImpianto(probe, 1), (TVoci {{1, kNuovaInstallazioneNuovoEdificio}}));
+    EXPECT_EQ(InterventiImpianto(probe, 6).at(1).second,
+              "Nuova installazione o ristrutturazione di impianti termici in edifici esistenti");
+
+    EXPECT_EQ(CorreggiTipoInterventoImpianto(*doc, probe, 2),
+              "Con l'intervento \"Edificio di nuova costruzione\" la normativa scelta non ammette l'intervento sugli "
+              "impianti \"Sostituzione di generatore di calore\": \u00e8 stato impostato \"Nuova installazione di "
+              "impianti termici in edifici di nuova costruzione\". La scelta precedente torna quando \u00e8 di nuovo "
+              "ammessa.");
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 1);
+    doc->DatiGenerali.FieldByName("TipoIntervento").SetAsInteger(6);
+    EXPECT_EQ(CorreggiTipoInterventoImpianto(*doc, probe, 2), "");
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 2) << "the choice is back";
+    EXPECT_EQ(CorreggiTipoInterventoImpianto(*doc, probe, 1), "") << "the user's own choice is no news";
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 1);
+
+    // No works on the building under the 2015 rules: only none on the plants,
+    // written into an empty field without a word.
+    doc->DatiGenerali.FieldByName("TipoIntervento").SetAsInteger(0);
+    doc->DatiGenerali.FieldByName("TipoInterventoImpianto").Clear();
+    EXPECT_EQ(CorreggiTipoInterventoImpianto(*doc, probe), "");
+    EXPECT_FALSE(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").IsNull());
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 0);
+    doc->DatiGenerali.Cancel();
+}
+
 TEST_F(PaginaMetodo, TheEntryModeSwitchAsksAndANoCancelsThePostKeepingTheChange)
 {
     ASSERT_FALSE(doc->IsCAD());

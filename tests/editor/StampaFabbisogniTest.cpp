@@ -15,6 +15,7 @@
 #include "reports/ReportsTestSupport.h"
 #include "reports/template/TemplateEngine.h"
 #include "engine/core/Edifici.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "lib/util/Exceptions.h"
@@ -151,6 +152,21 @@ TEST_F(StampaTemplate, IlModelloUsaSoloCiòCheLaStampaDichiaraETuttoCiòCheDichi
           "Subalterni.subalterno", "Zone", "Zone.zona", "Zone.Qh", "Zone.Qw", "Zone.Qc", "PersonalFooter",
           "FooterCopyright"})
         EXPECT_TRUE(usati.count(Utf8Lower(richiesto))) << "fabbisogni.rtf lacks " << richiesto;
+}
+
+// The needs come from the calculation the prints use: a result the engine
+// marked not valid carries the prints' notice on every page.
+TEST_F(StampaTemplate, UnRisultatoNonValidoPortaLAvvisoDelleStampe)
+{
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    engine::AddUNIError(doc->GetEngine(), engine::TUNIErrorLevel::ueErrorLevelCritical, engine::kErroreTabellaSchermatureMancante, 0, 0, 0);
+    const std::string avviso = engine::InvalidResultNotice(doc->MissingForValidResult());
+    ASSERT_FALSE(avviso.empty());
+    auto r = Stampa();
+    r->CreateReport();
+    const std::vector<std::string> righe =
+        reports::testing::HeaderFooterLines(rtf::ReadRtf(reports::testing::ReadFile(r->GetOutputFileName())));
+    EXPECT_NE(std::find(righe.begin(), righe.end(), avviso), righe.end());
 }
 
 TEST_F(StampaTemplate, IlModelloRiempitoHaLeRigheEITotaliDellaPaginaAVideo)

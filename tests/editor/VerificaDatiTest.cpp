@@ -28,6 +28,13 @@ bool Contiene(const framework::TVerificaDatiTable &t, const std::string &testo)
     return std::find(r.begin(), r.end(), testo) != r.end();
 }
 
+const framework::TVerificaDatiRow *Riga(const framework::TVerificaDatiTable &t, const std::string &testo)
+{
+    for (const auto &row : t.Rows())
+        if (row.Descrizione == testo) return &row;
+    return nullptr;
+}
+
 } // namespace
 
 class VerificaDatiEdificio : public EdificioProva {
@@ -156,7 +163,8 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
                                          "Generatore a combustione: potenza ausiliari a potenza intermedia",
                                          "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti),
-              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento",
+              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Temperatura esterna di progetto estiva",
+                                         "Regione", "Codice catastale", "Zona vento",
                                          "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo "
                                          "sull'edificio"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
@@ -168,7 +176,7 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 // empty: each is listed, and a real 0 (design temperature, altitude) is not.
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
 {
-    Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
+    Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}, {"TempEsternaEstiva", 32.0}});
     // The certificate says its input data: only the site's gaps are left.
     EdificioProva::Esegui("UPDATE Certificazioni SET DatiIngresso = 1");
     Esegui();
@@ -180,6 +188,8 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
     } casi[] = {
         {"TempEsterna", Variant::Null(), "Temperatura esterna di progetto invernale", "ceTempEsterna"},
         {"TempEsterna", Variant(0.0), nullptr, nullptr},
+        {"TempEsternaEstiva", Variant::Null(), "Temperatura esterna di progetto estiva", "ceTempEsternaEstiva"},
+        {"TempEsternaEstiva", Variant(0.0), nullptr, nullptr},
         {"Altitudine", Variant::Null(), "Altitudine", "ceAltitudine"},
         {"Altitudine", Variant(0.0), nullptr, nullptr},
         {"Regione", Variant::Null(), "Regione", "cbRegione"},
@@ -187,8 +197,8 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
         {"ZonaVento", Variant(0), "Zona vento", "cbZonaVento"},
     };
     for (const auto &c : casi) {
-        Generali({{"TempEsterna", -5.0}, {"Altitudine", 122.0}, {"Regione", "3"}, {"CodiceCatastale", "F205"},
-                  {"ZonaVento", 1}});
+        Generali({{"TempEsterna", -5.0}, {"TempEsternaEstiva", 32.0}, {"Altitudine", 122.0}, {"Regione", "3"},
+                  {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
         Generali({{c.campo, c.valore}});
         Esegui();
         std::vector<std::string> attese = {"Indirizzo", "Numero civico", "CAP"};
@@ -201,6 +211,32 @@ TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissin
         EXPECT_EQ(r->Controllo, c.controllo);
         EXPECT_EQ(r->ID, NodoDiTipo(102));
     }
+}
+
+// A position kept from another place puts the certificate there: one
+// outside the area of the site's province is named, the site's own too.
+TEST_F(VerificaDatiEdificio, APositionOutsideTheSitesProvinceIsNamed)
+{
+    const std::string certificato = "Coordinate della certificazione (45,46427; 9,18951) fuori dalla provincia del "
+                                    "comune (BO)",
+                      sito = "Coordinate del sito (45,47000; 9,19000) fuori dalla provincia del comune (BO)";
+    Generali({{"Comune", "Bologna"}, {"Provincia", "BO"}, {"Latitudine", 44.494}, {"Longitudine", 11.343}});
+    Modifica(doc->Certificazioni, certificazione, {{"CoordinateGISY", 45.46427}, {"CoordinateGISX", 9.18951}});
+    Esegui();
+    const auto *r = Riga(liste.Importanti, certificato);
+    ASSERT_NE(r, nullptr) << ::testing::PrintToString(Testi(liste.Importanti));
+    EXPECT_EQ(r->ID, certificazione);
+    EXPECT_FALSE(Contiene(liste.Importanti, sito));
+    // At the province's edge (Porretta Terme, in the Apennines) the position is the province's.
+    Modifica(doc->Certificazioni, certificazione, {{"CoordinateGISY", 44.15}, {"CoordinateGISX", 10.97}});
+    Generali({{"Latitudine", 45.47}, {"Longitudine", 9.19}});
+    Esegui();
+    EXPECT_FALSE(Contiene(liste.Importanti, "Coordinate della certificazione (44,15000; 10,97000) fuori dalla "
+                                            "provincia del comune (BO)"));
+    r = Riga(liste.Importanti, sito);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ID, NodoDiTipo(102));
+    EXPECT_EQ(r->Controllo, "edLatitudine");
 }
 
 TEST_F(VerificaDatiEdificio, GeneralDataAndTheAuditsOwnSiteData)
@@ -273,13 +309,6 @@ std::vector<std::string> Di(const framework::TVerificaDatiTable &t, int id)
     for (const auto &row : t.Rows())
         if (row.ID == id) r.push_back(row.Descrizione);
     return r;
-}
-
-const framework::TVerificaDatiRow *Riga(const framework::TVerificaDatiTable &t, const std::string &testo)
-{
-    for (const auto &row : t.Rows())
-        if (row.Descrizione == testo) return &row;
-    return nullptr;
 }
 
 std::string Profilo(double valore, int n = 24)
@@ -442,6 +471,43 @@ TEST_F(VerificaDatiEdificio, ThermalGeneratorsByKind)
                           "<col><P>0</P><COP>3</COP></col></row></data></Document>"}});
     Esegui();
     EXPECT_EQ(Di(liste.Essenziali, pompa), std::vector<std::string> {"Pompa di calore: dati di COP non validi"});
+}
+
+// What the technical report prints of a boiler must be there: the loading
+// of one that burns biomass, the load sharing of a plant of several generators.
+TEST_F(VerificaDatiEdificio, TheBoilersLoadingAndLoadSharingTheReportPrints)
+{
+    const int caldaia = NodoDiTipo(document::tree::kGeneratoreTermico);
+    const std::string caricamento = "Generatore a combustione: tipo caricamento",
+                      ripartizione = "Generatore a combustione: ripartizione del carico";
+    const auto righe = [&] {
+        Esegui();
+        std::vector<std::string> r;
+        for (const auto &row : liste.Essenziali.Rows())
+            if (row.ID == caldaia && (row.Descrizione == caricamento || row.Descrizione == ripartizione))
+                r.push_back(row.Controllo);
+        return r;
+    };
+    // Alone in its plant, a gas boiler without either value has nothing to share and burns no biomass.
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET RipartizioneCarico = NULL, bioTipo = NULL WHERE ID = ?", caldaia);
+    doc->GeneratoriTermici.Requery();
+    EXPECT_TRUE(righe().empty());
+
+    if (!doc->Combustibili.Active()) doc->Combustibili.Open();
+    doc->Combustibili.Append();
+    Scrivi(doc->Combustibili, {{"Nome", "Pellet"}, {"Tipologia", 6}, {"Stato", 2}, {"PCI", 4.9}, {"fp", 0.3},
+                               {"fprinn", 0.7}, {"fem", 0.0}});
+    const int pellet = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET Combustibile = ? WHERE ID = ?", Variant::Array({pellet, caldaia}));
+    doc->GeneratoriTermici.Requery();
+    EXPECT_EQ(righe(), std::vector<std::string> {"cbbioTipo"});
+    Modifica(doc->GeneratoriTermici, caldaia, {{"bioTipo", 0}});
+    EXPECT_TRUE(righe().empty()) << "manual loading (0) is a choice";
+
+    SolareTermicoAcquaCalda();
+    EXPECT_EQ(righe(), std::vector<std::string> {"cbRipartizioneCarico"});
+    Modifica(doc->GeneratoriTermici, caldaia, {{"RipartizioneCarico", 1}});
+    EXPECT_TRUE(righe().empty());
 }
 
 TEST_F(VerificaDatiEdificio, BuildingsUnitsAndZones)

@@ -78,6 +78,14 @@ inline std::vector<std::string> Lines(const rtf::Document &d)
     for (const rtf::Section &s : d.sections) CollectText(s.blocks, lines);
     return lines;
 }
+// The paragraphs of the headers and footers.
+inline std::vector<std::string> HeaderFooterLines(const rtf::Document &d)
+{
+    std::vector<std::string> lines;
+    for (const rtf::Section &s : d.sections)
+        for (const rtf::HeaderFooter &h : s.headers) CollectText(h.blocks, lines);
+    return lines;
+}
 inline std::vector<rtf::Picture> Pictures(const std::vector<rtf::Block> &blocks)
 {
     std::vector<rtf::Picture> out;

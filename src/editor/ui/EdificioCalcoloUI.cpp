@@ -2,6 +2,7 @@
 
 #include "editor/Certificazioni.h"
 #include "editor/EdificioCalcolo.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 #include "editor/ui/dialoghi/dlgGenerazioneCertificazioni.h"
 #include "framework/WaitDialog.h"
 #include "framework/ui/Dialogs.h"
@@ -178,6 +179,7 @@ void btnVerificaDatiClick(TDocument &Document, const TFinestraCalcolo &Finestra)
     std::unique_ptr<QWidget> finestra(classe->Create(Document, Finestra.Parent));
     auto *verifica = dynamic_cast<framework::ui::TVerificaDatiBase *>(finestra.get());
     if (!verifica) return;
+    if (auto *edificio = dynamic_cast<TVerificaDatiForm *>(verifica)) edificio->VerificaRisultato = true;
     AggiornaLayoutDaDocumento(Document);
     framework::TWaitDialog attesa;
     attesa.Caption = kCalcoloWaitCaption;

@@ -16,6 +16,12 @@ using document::TDocument;
 
 namespace {
 
+bool ChiediSiNo(const std::string &Testo, QWidget *Parent)
+{
+    return framework::ui::MessageDlg(QString::fromStdString(Testo), framework::ui::TMsgDlgType::Warning,
+                                     QMessageBox::Yes | QMessageBox::No, Parent) == QMessageBox::Yes;
+}
+
 TVerificaLombardia &VerificaLombardia()
 {
     static TVerificaLombardia verifica;
@@ -50,6 +56,7 @@ void Lombardia(TDocument &Document, const TFinestraCalcolo &Finestra)
     std::string percorso;
     if (VerificaLombardia()) esito = VerificaLombardia()(Document, Finestra.Parent, Finestra.Tree, id, percorso);
     if (esito > 1) {
+        if (!ConfermaRisultatoValido(Document, Finestra.Parent)) return;
         TRichiestaUscita richiesta;
         richiesta.Document = &Document;
         richiesta.Certificazione = Variant::Null();
@@ -62,6 +69,12 @@ void Lombardia(TDocument &Document, const TFinestraCalcolo &Finestra)
 }
 
 } // namespace
+
+bool ConfermaRisultatoValido(TDocument &Document, QWidget *Parent)
+{
+    const std::string domanda = DomandaRisultatoNonValido(Document);
+    return domanda.empty() || ChiediSiNo(domanda, Parent);
+}
 
 void RegistraVerificaLombardia(TVerificaLombardia Verifica) { VerificaLombardia() = std::move(Verifica); }
 
@@ -84,10 +97,7 @@ void EseguiComandoUscitaFinestra(TComandoUscita Comando, TDocument &Document, co
                                Variant &certificazione, bool &dettaglio) {
         return ScegliCertificazione(parent, scelta, elenco, certificazione, dettaglio);
     };
-    finestra.Conferma = [parent](const std::string &testo) {
-        return framework::ui::MessageDlg(QString::fromStdString(testo), framework::ui::TMsgDlgType::Warning,
-                                         QMessageBox::Yes | QMessageBox::No, parent) == QMessageBox::Yes;
-    };
+    finestra.Conferma = [parent](const std::string &testo) { return ChiediSiNo(testo, parent); };
     TDocument *document = &Document;
     finestra.ConfermaModifiche = Finestra.ConfermaModifiche
                                      ? Finestra.ConfermaModifiche

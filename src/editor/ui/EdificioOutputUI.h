@@ -30,6 +30,12 @@ bool ComandoUscitaVisibile(TComandoUscita Comando, document::TDocument &Document
 void EseguiComandoUscitaFinestra(TComandoUscita Comando, document::TDocument &Document,
                                  const TFinestraCalcolo &Finestra);
 
+// Before a certificate's file is written or sent, as before every print:
+// when the calculated result is not valid, the Yes/No warning naming what it
+// lacks (DomandaRisultatoNonValido). True when the result is valid or the
+// user answers Yes; on No nothing is to be written.
+bool ConfermaRisultatoValido(document::TDocument &Document, QWidget *Parent);
+
 // The Lombardy certificate's data checks ("TVerificaDatiLombardiaForm"),
 // with the window's tree for the rows' locations (may be null): outcome 1
 // essential errors, 2 important only, 3 none; ID and path of the item the

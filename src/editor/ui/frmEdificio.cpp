@@ -49,7 +49,9 @@
 #include <QMetaObject>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QHelpEvent>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kelvo::editor::ui {
@@ -81,7 +83,24 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (form_.IsNodeBold(view_.Model().NodeOf(index))) option->font.setBold(true);
+        const TDBVirtualNode *node = view_.Model().NodeOf(index);
+        if (form_.IsNodeBold(node)) option->font.setBold(true);
+        if (form_.IsNodeNotValid(node)) {
+            option->text += QStringLiteral(" (risultato non valido)");
+            option->palette.setColor(QPalette::Text, QColor(200, 0, 0));
+            option->palette.setColor(QPalette::HighlightedText, QColor(255, 220, 220));
+        }
+    }
+
+    // The node that says its result is not valid tells what it lacks.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event && event->type() == QEvent::ToolTip && form_.IsNodeNotValid(view_.Model().NodeOf(index))) {
+            QToolTip::showText(event->globalPos(), QString::fromStdString(form_.AvvisoRisultato()), view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
@@ -461,6 +480,14 @@ bool TEdificioForm::IsNodeBold(const TDBVirtualNode *node) const
 {
     // HasEngine never loads: painting asks nothing of the database.
     return node && node->NodeType == 134 && !document_.HasEngine();
+}
+
+bool TEdificioForm::IsNodeNotValid(const TDBVirtualNode *node) const
+{
+    // The notice is kept from the last look at the result; a result reset
+    // since then is no result at all.
+    return node && node->NodeType == 149 && !avvisoRisultato_.empty() &&
+           document_.HasEngine();
 }
 
 bool TEdificioForm::IsNodeHidden(const TDBVirtualNode *node) const
@@ -996,10 +1023,13 @@ TDBVirtualNode *TEdificioForm::MostraNodo(int NodeID)
 
 void TEdificioForm::MostraEsitoCalcolo()
 {
+    // A result the engine marked not valid is no success: the check command
+    // and the certifications' nodes say so.
+    avvisoRisultato_ = engine::InvalidResultNotice(document_.MissingForValidResult());
+    const std::string &avviso = avvisoRisultato_;
+    tree_->Tree->viewport()->update();
     TDocumentForm *window = DocumentForm();
     if (!window) return;
-    // A result the engine marked not valid is no success: the check command says so.
-    const std::string avviso = engine::InvalidResultNotice(document_.MissingForValidResult());
     window->btnCheckAll->setIcon(
         style()->standardIcon(avviso.empty() ? QStyle::SP_DialogYesButton : QStyle::SP_MessageBoxWarning));
     window->btnCheckAll->setToolTip(QString::fromStdString(avviso));

@@ -146,6 +146,11 @@ public:
     bool IsNodeHidden(const framework::TDBVirtualNode *node) const;
     // The calculation node is drawn bold while the document has no calculated engine.
     bool IsNodeBold(const framework::TDBVirtualNode *node) const;
+    // A certification's node while the calculated result is not valid: its
+    // figures are not to be taken (the tree says so after the name).
+    bool IsNodeNotValid(const framework::TDBVirtualNode *node) const;
+    // The notice of the calculated result when it is not valid, else "".
+    const std::string &AvvisoRisultato() const { return avvisoRisultato_; }
     QMenu *ContextMenu();
 
     void FocusChanged(framework::TDBVirtualNode *node);
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<TImportExport> importExport_;
     QTimer treeTimer_;
     std::vector<QIcon> images_;
+    std::string avvisoRisultato_;
     std::map<int64_t, int> tipologie_;  // structure kind of walls, floors and room structures
     std::vector<std::string> visibleItems_;
     QMenu *contextMenu_ = nullptr;

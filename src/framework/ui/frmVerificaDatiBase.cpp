@@ -144,6 +144,14 @@ void TVerificaDatiBase::Prepare(TDocumentBase *document, const TDBVirtualTree *t
 
 bool TVerificaDatiBase::ShowResult() { return exec() == QDialog::Accepted; }
 
+void TVerificaDatiBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A long finding reads whole: its row grows to its text, once the grids
+    // have their fonts and widths.
+    for (QTableView *grid : {gridEssenziali, gridImportanti}) grid->resizeRowsToContents();
+}
+
 bool TVerificaDatiBase::Execute(TDocumentBase *document, const TDBVirtualTree *tree, IWaitCallback *callback)
 {
     Prepare(document, tree, callback);

@@ -39,6 +39,9 @@ public:
     // The colour of a frame of the light (0: switched off).
     static QColor LightColor(int frame);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void FillGrid(QTableView *grid, QStandardItemModel *model, const TVerificaDatiTable &table);
     QStandardItemModel *modelEssenziali_, *modelImportanti_;

@@ -9,6 +9,7 @@
 #include "editor/Certificazioni.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "engine/core/Errors.h"
 #include "framework/AppConf.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -77,6 +78,39 @@ TEST_F(UscitaFinestra, TheLombardyCertificateIsOfferedForLombardyOnlyAndFollowsI
     ui::EseguiComandoUscitaFinestra(TComandoUscita::SendCened2, *doc, f);
     EXPECT_EQ(aperti, 1);
     EXPECT_EQ(vaiA.size(), 1u);
+}
+
+// The file that goes to the region is a certificate's file: from a result
+// the engine marked not valid the flow asks first, as the prints do, and
+// "No" opens nothing.
+TEST_F(UscitaFinestra, TheLombardyFlowAsksFirstForAResultNotValid)
+{
+    Generali({{"MetodoCalcolo", 2}});
+    ui::RegistraVerificaLombardia(
+        [](document::TDocument &, QWidget *, const framework::TDBVirtualTree *, int &, std::string &) { return 3; });
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    engine::AddUNIError(doc->GetEngine(), engine::TUNIErrorLevel::ueErrorLevelCritical, engine::kErroreTabellaSchermatureMancante, 0,
+                        0, 0);
+    const std::string domanda = DomandaRisultatoNonValido(*doc);
+    ASSERT_FALSE(domanda.empty());
+    std::vector<std::string> chiesti;
+    QMessageBox::StandardButton risposta = QMessageBox::No;
+    const framework::ui::TMessageHandler prima =
+        framework::ui::SetMessageHandler([&](const framework::ui::TMessageRequest &r) {
+            chiesti.push_back(r.Text.toStdString());
+            return risposta;
+        });
+    struct Ripristina {
+        framework::ui::TMessageHandler h;
+        ~Ripristina() { framework::ui::SetMessageHandler(h); }
+    } ripristina {prima};
+    ui::EseguiComandoUscitaFinestra(TComandoUscita::SendCened2, *doc, f);
+    EXPECT_EQ(chiesti, std::vector<std::string> {domanda});
+    EXPECT_EQ(aperti, 0);
+    risposta = QMessageBox::Yes;
+    ui::EseguiComandoUscitaFinestra(TComandoUscita::SendCened2, *doc, f);
+    EXPECT_EQ(chiesti.size(), 2u);
+    EXPECT_EQ(aperti, 1);
 }
 
 } // namespace

@@ -12,19 +12,25 @@
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/certificazione/frameEdificioCalcolo.h"
+#include "editor/ui/certificazione/frameEdificioVerifiche.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
+#include "framework/ui/KelvoUtilsUI.h"
 #include "engine/core/Errors.h"
 #include "editor/ui/frmEdificio.h"
 #include "framework/ui/framePageBase.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
@@ -283,6 +289,89 @@ private slots:
         QCOMPARE(program.AnomaliesShown.size(), size_t(1));
         QVERIFY(!pagina->btnErrors->isHidden());
         QCOMPARE(f.window->btnCheckAll->toolTip().toStdString(), engine::InvalidResultNotice(mancanti));
+    }
+
+    // A result the engine marked not valid is never shown as a clean one:
+    // the explicit check lists what it lacks among the essential data (its
+    // light not green), the check before a calculation does not (it would
+    // stop the calculation that replaces the result), the checks page says
+    // so over its figures and the certification's node after its name.
+    void aResultNotValidIsToldByTheCheckThePageAndTheCertificationNode()
+    {
+        Program program;
+        program.WithShippedData();
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.CalcolaProgettoMinimo());
+        const std::vector<std::string> mancanti = f.doc->MissingForValidResult();
+        QVERIFY(!mancanti.empty());  // the shipped data lack the licensed tables
+        const auto righeRisultato = [](const framework::TVerificaDatiTable &t) {
+            std::vector<std::string> r;
+            for (const framework::TVerificaDatiRow &row : t.Rows())
+                if (row.Descrizione.rfind("Il risultato del calcolo non \u00e8 valido: manca ", 0) == 0)
+                    r.push_back(row.Descrizione);
+            return r;
+        };
+        std::vector<std::string> attese;
+        for (const std::string &m : mancanti) attese.push_back("Il risultato del calcolo non \u00e8 valido: manca " + m);
+
+        RegistraVerificaDati();
+        // The window registered for this test only, whatever its outcome.
+        struct Registrata {
+            ~Registrata() { framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {}); }
+        } registrata;
+        std::vector<std::string> elencate, importanti;
+        int esito = 0, luce = -1;
+        bool mostrata = false, intero = false;
+        QTimer chiudi;
+        chiudi.setInterval(20);
+        QObject::connect(&chiudi, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<TVerificaDatiForm *>(QApplication::activeModalWidget());
+            if (!w) return;
+            chiudi.stop();
+            mostrata = true;
+            elencate = righeRisultato(w->Essenziali);
+            importanti = righeRisultato(w->Importanti);
+            esito = w->Outcome;
+            luce = w->LightFrame;
+            // A long finding reads whole: its row is taller than a plain one.
+            const QAbstractItemModel *m = w->gridEssenziali->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 2).data().toString().startsWith("Il risultato del calcolo"))
+                    intero = w->gridEssenziali->rowHeight(r) > w->gridEssenziali->verticalHeader()->defaultSectionSize();
+            w->reject();
+        });
+        chiudi.start();
+        f.window->btnCheckAll->trigger();
+        for (int i = 0; i < 100 && !mostrata; ++i) QTest::qWait(20);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(mostrata);
+        QCOMPARE(elencate, attese);
+        QVERIFY(importanti.empty());
+        QCOMPARE(esito, 1);
+        QVERIFY(luce != 3);  // never the green lamp
+        QVERIFY(intero);
+        {
+            TVerificaDatiForm prima(*f.doc);
+            prima.Prepare(f.doc, nullptr, nullptr);
+            QVERIFY(righeRisultato(prima.Essenziali).empty());
+        }
+
+        TEdificioVerificheFrame pagina(*f.doc);
+        pagina.Refresh();
+        QVERIFY(pagina.lblRisultatoNonValido->isVisibleTo(&pagina));
+        QCOMPARE(pagina.lblRisultatoNonValido->text().toStdString(), engine::InvalidResultNotice(mancanti));
+
+        TDBVirtualNode *certificazione = f.NodeOfKind(149);
+        QVERIFY(certificazione);
+        QVERIFY(f.form->IsNodeNotValid(certificazione));
+        QCOMPARE(f.form->AvvisoRisultato(), engine::InvalidResultNotice(mancanti));
+        QVERIFY(!f.form->IsNodeNotValid(f.NodeOfKind(134)));
+        // Once the result is gone the node says nothing of it.
+        f.doc->ResetCalculation();
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(!f.doc->HasEngine());
+        QVERIFY(!f.form->IsNodeNotValid(certificazione));
     }
 
     // The values the program computes (sums, climate figures, names picked

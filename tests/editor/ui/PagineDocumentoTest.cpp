@@ -401,6 +401,39 @@ private slots:
         QCOMPARE(f.doc->DatiGenerali.FieldByName("FPEL").AsFloat(), 2.174);
     }
 
+    // A new building gets the new-building choice for its plants, said, not
+    // silently; the user's own choice comes back with an intervention that
+    // admits it, and another rule set shows the plant intervention it keeps.
+    void thePlantInterventionTheRulesSetIsSaidAndTheChoiceComesBack()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        ScegliValore(p->cbMetodoCalcolo, 2);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->cbTipoInterventoImpianto->currentText(), QString("Nessun intervento sugli impianti"));
+        ScegliValore(p->cbTipoIntervento, 6);
+        ScegliValore(p->cbTipoInterventoImpianto, 2);
+        f.doc->DatiGenerali.Post();
+        framework::ui::test::TestProgram::Settle();
+        programma.TakeAsked();
+        ScegliValore(p->cbTipoIntervento, 1);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->cbTipoInterventoImpianto->currentText(), QString::fromUtf8(editor::kNuovaInstallazioneNuovoEdificio));
+        QVERIFY(!p->cbTipoInterventoImpianto->isEnabled());
+        const QStringList detti = programma.TakeAsked();
+        QCOMPARE(detti.size(), 1);
+        QVERIFY2(detti[0].contains("\"Sostituzione di generatore di calore\""), qPrintable(detti[0]));
+        ScegliValore(p->cbTipoIntervento, 6);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->cbTipoInterventoImpianto->currentData().toInt(), 2);
+        QCOMPARE(programma.TakeAsked().size(), 0);
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 2);
+    }
+
     void thePiemonteRulesSayWhichCertificateTheirDateLeadsTo()
     {
         ProgrammaConAvvisi programma;

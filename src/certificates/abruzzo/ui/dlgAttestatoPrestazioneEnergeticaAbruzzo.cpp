@@ -1,4 +1,5 @@
 #include "dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
+#include "editor/ui/EdificioOutputUI.h"
 
 #include "archives/ui/frmArchiveComuni.h"
 #include "certificates/abruzzo/dmStampaAttestatoPrestazioneAbruzzo.h"
@@ -321,6 +322,7 @@ void TAttestatoPrestazioneEnergeticaAbruzzoForm::EsportaCSV()
         return;
     }
     Fill();
+    if (!editor::ui::ConfermaRisultatoValido(*FDocument, this)) return;
     framework::ui::TFileDialogRequest richiesta;
     richiesta.Save = true;
     richiesta.Caption = "Esportazione CSV";

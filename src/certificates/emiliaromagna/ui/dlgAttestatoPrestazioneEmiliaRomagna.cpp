@@ -949,6 +949,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::EsportaXML()
         Fill();
         return;
     }
+    if (!editor::ui::ConfermaRisultatoValido(FModel->Document, this)) return;
     framework::ui::TFileDialogRequest r;
     r.Save = true;
     r.Caption = "Esporta XML";

@@ -1,4 +1,5 @@
 #include "dlgAttestatoPrestazioneEnergeticaLombardia.h"
+#include "editor/ui/EdificioOutputUI.h"
 
 #include "certificates/lombardia/InvioFileLombardia.h"
 #include "certificates/lombardia/ValidazioneLombardia.h"
@@ -815,6 +816,7 @@ void TAttestatoPrestazioneEnergeticaLombardiaForm::btnInviaClick()
                    this);
         return;
     }
+    if (!editor::ui::ConfermaRisultatoValido(*document_, this)) return;
     const TImpostazioniInvio impostazioni = ImpostazioniInvioCorrenti();
     if (Trim(impostazioni.Indirizzo).empty())
         throw EWarning("L'indirizzo del servizio di invio non \u00e8 impostato: indicarlo nelle impostazioni del "

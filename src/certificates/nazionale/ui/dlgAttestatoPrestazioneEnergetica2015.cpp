@@ -1,4 +1,5 @@
 #include "dlgAttestatoPrestazioneEnergetica2015.h"
+#include "editor/ui/EdificioOutputUI.h"
 
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/nazionale/EsportazioneXMLCompleto.h"
@@ -1297,6 +1298,7 @@ void TAttestatoPrestazioneEnergetica2015Form::Esporta(bool Esteso,
     FModel->SaveData();
     UpdateState();
     if (!ConfirmMissing(false, Esteso)) return;
+    if (!editor::ui::ConfermaRisultatoValido(*FDocument, this)) return;
     QString file = ExportFileName;
     if (file.isEmpty()) {
         QFileDialog d(this, "Esportazione XML");

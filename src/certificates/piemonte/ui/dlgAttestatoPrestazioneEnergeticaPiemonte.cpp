@@ -1,4 +1,5 @@
 #include "dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "editor/ui/EdificioOutputUI.h"
 
 #include "certificates/SelezioneScenario.h"
 #include "certificates/piemonte/dmStampaAttestatoPrestazionePiemonte.h"
@@ -548,6 +549,7 @@ void TdlgAttCertificazionePiemonte::Esporta()
         Warn(QP(kCalcoloNonEffettuato));
         return;
     }
+    if (!editor::ui::ConfermaRisultatoValido(*FDocument, this)) return;
     QString file = ExportFileName;
     if (file.isEmpty()) {
         QFileDialog d(this, "Esportazione XML");

@@ -1,4 +1,5 @@
 #include "dlgAttestatoPrestazioneVeneto.h"
+#include "editor/ui/EdificioOutputUI.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/veneto/dmStampaAttestatoPrestazioneVeneto.h"
@@ -296,6 +297,7 @@ void TAttestatoPrestazioneEnergeticaVenetoForm::EsportaXML()
             Model()->CheckData();
         }))
         return;
+    if (!editor::ui::ConfermaRisultatoValido(*FDocument, this)) return;
     framework::ui::TFileDialogRequest r;
     r.Save = true;
     r.Caption = "Esportazione XML";

@@ -3,6 +3,7 @@
 #include "editor/EdificioRisultati.h"
 #include "editor/ui/EditorUiLocali.h"
 #include "editor/ui/certificazione/frmGlaserDetail.h"
+#include "engine/core/Errors.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmDocumentBase.h"
 
@@ -132,6 +133,12 @@ void TEdificioVerificheFrame::Costruisci()
     pnlRisultati = new QWidget;
     auto *lr = new QVBoxLayout(pnlRisultati);
     lr->setContentsMargins(0, 0, 0, 0);
+    lblRisultatoNonValido = new QLabel;
+    lblRisultatoNonValido->setObjectName(QStringLiteral("lblRisultatoNonValido"));
+    lblRisultatoNonValido->setWordWrap(true);
+    lblRisultatoNonValido->setStyleSheet(QStringLiteral("color: #c80000; font-weight: bold;"));
+    lblRisultatoNonValido->hide();
+    lr->addWidget(lblRisultatoNonValido);
     auto *gruppo = new QGroupBox(QStringLiteral("Dati energetici edificio e relativi limiti"));
     auto *lg = new QVBoxLayout(gruppo);
     QStringList colonne;
@@ -234,6 +241,10 @@ void TEdificioVerificheFrame::Refresh()
         return;
     }
     lblNonCalcolato->hide();
+    // Figures of a result the engine marked not valid are not to be signed.
+    const std::string avviso = engine::InvalidResultNotice(document_->MissingForValidResult());
+    lblRisultatoNonValido->setText(QString::fromStdString(avviso));
+    lblRisultatoNonValido->setVisible(!avviso.empty());
     dati_ = CalcolaVerificheEdificio(*document_, engine_);
     pgcVerifiche->setTabVisible(tabNZEB, dati_.DM2015);
     FillCertificazioni();

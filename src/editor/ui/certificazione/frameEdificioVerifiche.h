@@ -39,6 +39,8 @@ public:
     void ApplicaDettaglio();
 
     QLabel *lblNonCalcolato = nullptr;
+    // Over the figures while the calculated result is not valid: what it lacks.
+    QLabel *lblRisultatoNonValido = nullptr;
     QWidget *pnlRisultati = nullptr;
     QTableWidget *grdCalcolo = nullptr, *grdTrasmittanze = nullptr, *grdGlaser = nullptr, *grdMasse = nullptr;
     QTabWidget *pgcVerifiche = nullptr;

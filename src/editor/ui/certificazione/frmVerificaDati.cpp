@@ -74,6 +74,7 @@ void TVerificaDatiForm::RunChecks(framework::TDocumentBase *)
 {
     auto controlli = CreaControlli(document_);
     controlli->Esegui();
+    if (VerificaRisultato) controlli->CheckValidResult();
     // Once offered, the correction stays offered while the window is open.
     if (controlli->SolaiDaCorreggere()) btnFixSolai->setVisible(true);
 }

@@ -20,6 +20,9 @@ public:
 
     // "Correggi solai": shown when a slab has the wrong heat-flow direction.
     QPushButton *btnFixSolai;
+    // The explicit check lists what the stored result lacks to be valid too;
+    // the check before a calculation does not (the calculation replaces it).
+    bool VerificaRisultato = false;
 
     void Prepare(framework::TDocumentBase *document, const framework::TDBVirtualTree *tree,
                  framework::IWaitCallback *callback) override;

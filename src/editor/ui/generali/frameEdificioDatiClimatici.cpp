@@ -8,6 +8,7 @@
 #include "archives/ui/frmArchiveComuni.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmRibbon.h"
@@ -370,7 +371,7 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
         framework::TDBVirtualNode *n = finestra->Tree->Data().FocusedNode();
         db::TDataSet *comune = finestra->TreeDataSet();
         if (!n || n->NodeType != editor::kTipoComune || !comune || !comune->Active() || comune->IsEmpty()) return;
-        editor::AssegnaComune(*pagina->document_, *comune);
+        editor::AssegnaComune(*pagina->document_, *comune, pagina->DomandaComune());
         pagina->AggiornaClima();
         finestra->ReleaseArchive();
     });
@@ -380,8 +381,16 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
 void TEdificioDatiClimaticiFrame::AssegnaComune(const TComuneArchivio &Comune)
 {
     if (!document_) return;
-    AssegnaComuneArchivio(*document_, Comune);
+    AssegnaComuneArchivio(*document_, Comune, DomandaComune());
     AggiornaClima();
+}
+
+editor::TChiediComune TEdificioDatiClimaticiFrame::DomandaComune()
+{
+    return [this](const std::string &Testo) {
+        return framework::ui::MessageDlg(QString::fromStdString(Testo), framework::ui::TMsgDlgType::Confirmation,
+                                         QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes;
+    };
 }
 
 void TEdificioDatiClimaticiFrame::AggiornaClima()

@@ -45,6 +45,9 @@ public:
     // archive opens as the import window.
     std::function<std::optional<TComuneArchivio>()> ChiediComune;
     void AssegnaComune(const TComuneArchivio &Comune);
+    // The question a new municipality asks before the certificate data of
+    // the previous one are replaced.
+    editor::TChiediComune DomandaComune();
     // The monthly climate grids and the irradiance of the site as it stands.
     void AggiornaClima();
     // "Sblocca campi relativi al comune".

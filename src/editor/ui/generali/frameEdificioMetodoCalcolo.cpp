@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -233,6 +234,9 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
     connect(cbCAD, &QComboBox::currentIndexChanged, this,
             [this] { chkLivelloTerreno->setVisible(cbCAD->currentData().toBool()); });
     connect(cbMetodoCalcolo, &QComboBox::currentIndexChanged, this, [this] { MostraSuggerimentoNormativa(); });
+    connect(cbTipoInterventoImpianto, &QComboBox::activated, this, [this] {
+        if (cbTipoInterventoImpianto->currentIndex() >= 0) sceltaImpianto_ = cbTipoInterventoImpianto->currentData().toInt();
+    });
     connect(cbMetodoCalcolo, &QComboBox::activated, this, [this] {
         if (auto *finestra = framework::ui::DocumentFormOfDocument(document_)) finestra->PostRefresh();
     });
@@ -246,6 +250,11 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
         framework::ui::GuardAction(
             [&] {
                 if (!field) {
+                    // A record read afresh: what it holds is the user's choice.
+                    if (db::TDataSet *ds = DataSource.DataSet(); ds && ds->State() == db::dsBrowse) {
+                        const Variant v = ds->IsEmpty() ? Variant::Null() : ds->FieldByName("TipoInterventoImpianto").Value();
+                        sceltaImpianto_ = v.IsNullOrEmpty() ? std::nullopt : std::optional<int>(v.AsInteger());
+                    }
                     RiempiNormative();
                     Aggiorna(true, false, true, true, true, true);
                     MostraNulloComeZero(cbEstivo, "MetodoCalcoloEstivo");
@@ -435,7 +444,12 @@ void TEdificioMetodoCalcoloFrame::RiempiImpianti()
 {
     TAggiornamento guardia(aggiornando_);
     const engine::IUNIEnginePtr sonda = Sonda();
-    CorreggiTipoInterventoImpianto(*document_, sonda);
+    // The rules never change the user's choice without a word.
+    if (const std::string avviso = CorreggiTipoInterventoImpianto(*document_, sonda, sceltaImpianto_); !avviso.empty())
+        QTimer::singleShot(0, this, [this, avviso] {
+            framework::ui::MessageDlg(QString::fromStdString(avviso), framework::ui::TMsgDlgType::Information,
+                                      QMessageBox::Ok, this);
+        });
     RiempiScelta(cbTipoInterventoImpianto, *bindImpianto_, InterventiImpianto(sonda, Intero("TipoIntervento")),
                  "TipoInterventoImpianto");
     cbTipoInterventoImpianto->setEnabled(Editable() && cbTipoInterventoImpianto->count() > 1);

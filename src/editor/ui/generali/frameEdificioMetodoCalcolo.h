@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -76,6 +77,9 @@ private:
     int aggiornando_ = 0;
     bool conversione_ = false;
     framework::ui::TFieldBinding *bindIntervento_ = nullptr, *bindImpianto_ = nullptr;
+    // The plant intervention the user chose (or the record held when read):
+    // the rules may set another for a while, it comes back once admitted.
+    std::optional<int> sceltaImpianto_;
 };
 
 } // namespace kelvo::editor::ui

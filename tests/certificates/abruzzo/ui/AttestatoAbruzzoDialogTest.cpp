@@ -165,16 +165,26 @@ TEST_F(AttestatoAbruzzoDialog, TheExportChecksFirstThenAsksForTheFileAndWritesOn
     EXPECT_TRUE(files.empty()) << "no file is asked for before the data are complete";
     EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
 
-    // The user types the phone: the export stores it first.
+    // The user types the phone: the export stores it first. The test data
+    // lack the licensed tables, so the result is not valid: the prints'
+    // question comes before the file, "No" writes nothing, "Sì" goes on.
     d.Model()->SetProprietario("Telefono", std::string("085 123"));
+    const std::string domanda = editor::DomandaRisultatoNonValido(*doc);
+    ASSERT_FALSE(domanda.empty());
     messages.clear();
+    QTest::mouseClick(d.btnEsportaCSV, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text.toStdString(), domanda);
+    EXPECT_TRUE(files.empty());
+    messages.clear();
+    answer = QMessageBox::Yes;
     QTest::mouseClick(d.btnEsportaCSV, Qt::LeftButton);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].Save);
     EXPECT_EQ(files[0].Caption, "Esportazione CSV");
     EXPECT_EQ(files[0].Filter, "Formato CSV|*.csv");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Text, "Esportazione eseguita con successo!");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].Text, "Esportazione eseguita con successo!");
     std::ifstream in(file.toStdString(), std::ios::binary);
     const std::string riga((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(riga.rfind("1,1,\"Edifici residenziali\",Pescara,", 0), 0u) << riga;
@@ -184,8 +194,8 @@ TEST_F(AttestatoAbruzzoDialog, TheExportChecksFirstThenAsksForTheFileAndWritesOn
     file = QString::fromStdString(dir + "/manca/registro.csv");
     messages.clear();
     QTest::mouseClick(d.btnEsportaCSV, Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 1u);
-    const QStringList righe = messages[0].Text.split('\n');
+    ASSERT_EQ(messages.size(), 2u);
+    const QStringList righe = messages[1].Text.split('\n');
     ASSERT_GE(righe.size(), 2);
     EXPECT_EQ(righe[0], "Si sono verificati degli errori nella funzione di esportazione");
     EXPECT_FALSE(righe[1].trimmed().isEmpty());

@@ -56,6 +56,8 @@ using TFinestraER = TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm;
 class AttestatoERDialog : public editor::testing::EdificioProva {
 public:
     std::vector<TMessageRequest> messaggi;
+    std::string domandaRisultato;
+    int domandeRisultato = 0;
     framework::ui::TMessageHandler precedente;
     framework::ui::TFileDialogHandler filePrecedente;
     std::string fileScelto;
@@ -72,7 +74,16 @@ public:
         archivio.Open(fixture.file);
         ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
         doc->Certificazioni.Locate("ID", certificazione);
+        // The test data lack the licensed tables: the result is not valid and
+        // every export asks first, as the prints do. The question is counted
+        // apart and answered Yes; the other messages are the tests' own.
+        domandaRisultato = editor::DomandaRisultatoNonValido(*doc);
+        ASSERT_FALSE(domandaRisultato.empty());
         precedente = framework::ui::SetMessageHandler([this](const TMessageRequest &r) {
+            if (r.Text.toStdString() == domandaRisultato) {
+                ++domandeRisultato;
+                return QMessageBox::Yes;
+            }
             messaggi.push_back(r);
             return QMessageBox::Ok;
         });
@@ -493,6 +504,7 @@ TEST_F(AttestatoERDialog, EsportaElencaIMancantiPrimaDelFileEStampaMemorizza)
     Completa(*d);
     EXPECT_EQ(d->Modello()->DatiMancanti(), std::vector<std::string>());
     QTest::mouseClick(d->btnEsportaXML, Qt::LeftButton);
+    EXPECT_EQ(domandeRisultato, 1) << "the result's question comes before the file";
     EXPECT_EQ(fileChiesti, 1);
     ASSERT_EQ(messaggi.size(), 1u);  // no file chosen: nothing said
     framework::ui::SetFileDialogHandler(conta);

@@ -14,6 +14,8 @@
 #include "framework/ui/DBVirtualTreeView.h"
 #include "lib/db/GenUtilsData.h"
 #include "editor/EdificioCalcolo.h"
+#include "editor/EdificioOutput.h"
+#include "engine/core/Errors.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/DateTime.h"
@@ -277,6 +279,26 @@ TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
     const std::string cmd = "xmllint --noout --schema '" + std::string(KELVO_SOURCE_DIR) + "/data/xsd/ape2015-standard.xsd' '" + file +
                             "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+
+    // A result the engine marked not valid: the prints' question first,
+    // naming what is missing; "No" writes nothing, "Sì" writes the file.
+    engine::AddUNIError(doc->GetEngine(), engine::TUNIErrorLevel::ueErrorLevelCritical, engine::kErroreTabellaSchermatureMancante, 0,
+                        0, 0);
+    const std::string domanda = editor::DomandaRisultatoNonValido(*doc);
+    ASSERT_FALSE(domanda.empty());
+    std::filesystem::remove(file);
+    answer = QMessageBox::No;
+    messages.clear();
+    QTest::mouseClick(f.btnEsportaXML, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().Text.toStdString(), domanda);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(f.btnEsportaXML, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].Text.toStdString(), domanda);
+    EXPECT_EQ(messages.back().Text.toStdString(), "Esportazione XML effettuata con successo.");
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // In the Piemonte method the dialog offers the complete file alone: it is

@@ -261,8 +261,18 @@ TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsIt
     QTest::keyClicks(d.edPianiTotali, "5");
     const std::string file = dir + "/sicee.xml";
     d.ExportFileName = QString::fromStdString(file);
+    // The test data lack the licensed tables: the result is not valid, and
+    // the export asks first, as the prints do; "Sì" goes on.
+    const std::string domanda = editor::DomandaRisultatoNonValido(*doc);
+    ASSERT_FALSE(domanda.empty());
+    framework::ui::SetMessageHandler([this](const TMessageRequest &r) {
+        messages.push_back(r);
+        return r.Buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    messages.clear();
     QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
-    ASSERT_FALSE(messages.empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Text.toStdString(), domanda);
     EXPECT_EQ(messages.back().Text, "Esportazione avvenuta correttamente.");
     EXPECT_TRUE(d.isVisible() || !d.result()) << "the dialog stays open";
     const std::string schema = std::string(KELVO_SOURCE_DIR) + "/data/xsd/piemonte-certificato-2.0.1.xsd";

@@ -9,6 +9,7 @@
 #include "certificates/veneto/ui/dlgAttestatoPrestazioneVeneto.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "engine/core/Errors.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -136,13 +137,26 @@ TEST_F(AttestatoVenetoDialog, TheExportListsWhatIsMissingThenWritesAValidFile)
     emit d.cbTipologiaEdilizia->activated(ufficio);
     d.cbTipologiaCostruttiva->setCurrentIndex(2);
     emit d.cbTipologiaCostruttiva->activated(2);
+    // A result the engine marked not valid: the prints' question, naming what
+    // is missing, before a file is asked for; "No" writes nothing.
+    engine::AddUNIError(doc->GetEngine(), engine::TUNIErrorLevel::ueErrorLevelCritical,
+                        engine::kErroreTabellaSchermatureMancante, 0, 0, 0);
+    const std::string domanda = editor::DomandaRisultatoNonValido(*doc);
+    ASSERT_FALSE(domanda.empty());
     messages.clear();
+    QTest::mouseClick(d.btnEsportaXML, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text.toStdString(), domanda);
+    EXPECT_TRUE(richieste.empty());
+    messages.clear();
+    answer = QMessageBox::Yes;
     QTest::mouseClick(d.btnEsportaXML, Qt::LeftButton);
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].Caption, "Esportazione XML");
     EXPECT_EQ(richieste[0].Filter, "Formato Ve.Net.|*.xml");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Text, "Esportazione eseguita con successo!");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Text.toStdString(), domanda);
+    EXPECT_EQ(messages[1].Text, "Esportazione eseguita con successo!");
     std::ifstream in(dir + "/venet.xml", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -153,6 +167,7 @@ TEST_F(AttestatoVenetoDialog, TheExportListsWhatIsMissingThenWritesAValidFile)
     // The export stored the choices, and the national columns the print reads.
     EXPECT_EQ(Valore("SELECT TipologiaEdilizia FROM DatiGenerali").AsString(), "10.Uffici e/o studi privati - E.2");
     EXPECT_EQ(Valore("SELECT Provenienza FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "PROGETTO");
+
 }
 
 } // namespace
