@@ -82,6 +82,8 @@ inline void CopiaModelli(const std::string &programma)
 // (years), class and EPgl,nren (kWh/m² a year) after it.
 struct DatiCertificato {
     int AnnoCostruzione = 1975;
+    int AnnoImpianti = 2020;  // the generators' installation
+    Variant Permesso;         // the building permit's date, when the certificate names one
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
     int Intervento = 8;  // Sostituzione generatore di calore: a condensing boiler for the standard one
@@ -150,6 +152,10 @@ public:
                 {"TipoIntervento", 1},
                 // The rules of a fixed day: the kept project must not age with the calendar.
                 {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
+        if (!dati.Permesso.IsNull()) {
+            doc.DatiGenerali.Edit();
+            Scrivi(doc.DatiGenerali, {{"DataConcessione", dati.Permesso}});
+        }
         const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
         if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
         QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
@@ -167,8 +173,8 @@ public:
         const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2020");
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = ?", dati.AnnoImpianti);
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = ?", dati.AnnoImpianti);
     }
     // Then, on the calculated project, the certificate saved as its dialog saves it.
     static void SalvaCertificato(document::TDocument &doc)

@@ -24,6 +24,7 @@ private slots:
         QTest::addColumn<QString>("cartella");
         QTest::newRow("appartamento") << "appartamento-alessandria.kvdoc3" << "appartamento";
         QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
+        QTest::newRow("casa-pompa") << "casa-pompa-alessandria.kvdoc3" << "casa-pompa";
     }
     void theKeptProjectsPassTheirChecksAndCalculateAsKept()
     {
