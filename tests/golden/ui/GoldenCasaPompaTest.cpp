@@ -132,15 +132,16 @@ private:
         // Radiators sized for the heat pump's low flow temperature.
         Zona(d.zona, d.centrale, d.subalterno, 45, 38, "Casa unifamiliare su due piani con pompa di calore");
 
-        // Balanced mechanical ventilation with a heat recovery unit of 85 %
-        // (0,5 volumes an hour of the rooms' 324 m³, 160 m³/h), its two fans
-        // of 45 W; the envelope's airtightness tested at n50 = 1,5 h⁻¹, a house
-        // with several façades exposed, moderately shielded; a constant flow
+        // Balanced mechanical ventilation of the zone, 0,5 volumes an hour
+        // of the rooms' 324 m³, by the plant's unit with a heat recovery of
+        // 85 % and two fans of 45 W, 160 m³/h each way, no heating coil; the
+        // envelope's airtightness tested at n50 = 1,5 h⁻¹, a house with
+        // several façades exposed, moderately shielded; a constant flow
         // without demand control (FCve 1).
         db::ExecSQLParams(doc->Connection,
                           "UPDATE Zone SET TipoVentilazione = 1, DirezioneFlussoVentilazione = 2, "
-                          "ImpiantoClimatizzazioneVentilazione = 1, EtaV = 85, TassoRicambio_n50 = 1.5, "
-                          "CoeffEspVento_e = 0.07, CoeffEspVento_f = 15, EfficienzaReg_FCve = 1 WHERE ID = ?",
+                          "TassoRicambio_n50 = 1.5, CoeffEspVento_e = 0.07, CoeffEspVento_f = 15, "
+                          "EfficienzaReg_FCve = 1 WHERE ID = ?",
                           d.zona);
         db::ExecSQLParams(doc->Connection,
                           "UPDATE CentraliTermiche SET UTAPresente = 1, PortataNomMandata = 160, "
