@@ -87,6 +87,8 @@ struct DatiCertificato {
     int TipoIntervento = 1, TipoInterventoImpianto = 1;
     int DatiIngresso = 1;
     int Dichiarazione = 0;  // comma a): the declaration of new buildings
+    int AnnoImpianti = 2026;  // the generators' installation
+    Variant Permesso;         // the building permit's date, when the certificate names one
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
     int Intervento = 1;  // the walls' insulation thickened: the new flat's largest loss
@@ -158,6 +160,10 @@ public:
                 {"DataConcessione", Variant::FromDateTime(EncodeDate(2026, 2, 2))},
                 // The rules of a fixed day: the kept project must not age with the calendar.
                 {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
+        if (!dati.Permesso.IsNullOrEmpty()) {
+            doc.DatiGenerali.Edit();
+            Scrivi(doc.DatiGenerali, {{"DataConcessione", dati.Permesso}});
+        }
         const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
         if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
         QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
@@ -179,9 +185,8 @@ public:
         // The unit's own cadastral number, as the dwelling-unit page takes it.
         db::ExecSQLParams(doc.Connection, "INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, ?)",
                           Variant::Array({Variant(subalterno), Variant(std::string("1"))}));
-        // The plant is new, or its generator replaced, in the year of the works.
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2026");
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2026");
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = ?", dati.AnnoImpianti);
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = ?", dati.AnnoImpianti);
     }
     // Then, on the calculated project, the certificate saved as its dialog saves it.
     static void SalvaCertificato(document::TDocument &doc)

@@ -99,6 +99,7 @@ private:
         QTest::newRow("appartamento") << "appartamento-alessandria.kvdoc3" << "appartamento";
         QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
         QTest::newRow("riqualificazione") << "riqualificazione-alessandria.kvdoc3" << "riqualificazione";
+        QTest::newRow("casa-pompa") << "casa-pompa-alessandria.kvdoc3" << "casa-pompa";
     }
 };
 
