@@ -23,6 +23,8 @@ protected:
         RegionaleProva::SetUp();
         engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoNuovaCostruzione);
         Zona(TUNIClasse::uecE11, 100);
+        // The footprint the required renewable power follows from.
+        edificio->SetSuperficiePianta(100);
     }
     // The year's primary energy of a service: the renewable part spread over
     // twelve equal months, the rest in January.
