@@ -112,12 +112,21 @@ const std::vector<Lettura> kLetture = {
     {"EPgl,tot (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria totale \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
     {"EPgl,tot (kWh/m² anno)", kL10, S, R"(Energia primaria totale Qgl,tot +([\d.]+) kWh)", 0.5, kArea, Tipo::Numero, false, true},
-    {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//riferimenti/classificazioneNuovi/epglnren"},
-    {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kStandard, X, "//datiExtra/epglnrRif"},
-    {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kL10, S,
+    // Two reference buildings: the classification's, of the standard plants,
+    // gives the class scale; the minimum requirements', of the building's own
+    // kind of plant, gives the limits and what similar buildings would be if new.
+    {"EPgl,nren dell'edificio di riferimento per la classificazione (kWh/m² anno)", kStandard, X, "//datiExtra/epglnrRif"},
+    {"EPgl,nren dell'edificio di riferimento per la classificazione (kWh/m² anno)", kCompleto, X,
+     "//edificioRiferimentoCL/EP/EPnr/EPgl"},
+    {"EPgl,nren dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kStandard, X,
+     "//riferimenti/classificazioneNuovi/epglnren"},
+    {"EPgl,nren dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kCompleto, X,
+     "//edificioRiferimentoRM/EP/EPnr/EPgl"},
+    {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kL10, S,
      R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +(\d[\d.]*(?:,\d+)?) kWh/m²)", -1, nullptr,
      Tipo::Numero, false, true},
-    {"EPgl,nren dell'edificio di riferimento (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EP/EPnr/EPgl"},
+    {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kCompleto, X,
+     "//edificioRiferimentoRM/EP/EP/EPgl"},
 
     // The building's needs and its envelope.
     {"EPH,nd (kWh/m² anno)", kApe, S, R"(EPH,nd \(kWh/m² anno\) +(\d[\d.]*(?:,\d+)?))"},
@@ -179,13 +188,16 @@ const std::vector<Lettura> kLetture = {
      Tipo::Numero, false, true},
 
     // The carriers, the electricity and the emissions.
-    {"Gas naturale (Nm³ anno)", kApe, S, R"(\n Gas naturale +X +(\d[\d.]*(?:,\d+)?) +Nm³)"},
-    {"Gas naturale (Nm³ anno)", kStandard, X, "//prestazioneImpianti/gasNaturale/consumoAnnuo"},
-    {"Gas naturale (Nm³ anno)", kCompleto, X, "//ape2015/prestazioneImpianti/gasNaturale/consumoAnnuo"},
+    // A fuel the building does not burn has no row: absent, it reads as 0.
+    {"Gas naturale (Nm³ anno)", kApe, S, R"(\n Gas naturale +X +(\d[\d.]*(?:,\d+)?) +Nm³)", -1, nullptr, Tipo::Numero, true},
+    {"Gas naturale (Nm³ anno)", kStandard, X, "//prestazioneImpianti/gasNaturale/consumoAnnuo", -1, nullptr, Tipo::Numero,
+     true},
+    {"Gas naturale (Nm³ anno)", kCompleto, X, "//ape2015/prestazioneImpianti/gasNaturale/consumoAnnuo", -1, nullptr,
+     Tipo::Numero, true},
     {"Energia esportata (kWh anno)", kApe, S, R"(Energia esportata \(kWh/anno\): (\d[\d.]*(?:,\d+)?))"},
     {"Energia esportata (kWh anno)", kStandard, X, "//datiEnergetici/energiaEsportata"},
     {"Energia esportata (kWh anno)", kCompleto, X, REALE "/energiaElettrica/Qelexp"},
-    {"Energia esportata (kWh anno)", kL10, S, R"(Energia esportata Qexp +([\d.]+) kWh)"},
+    {"Energia esportata (kWh anno)", kL10, S, R"(di cui esportata Qexp +([\d.]+) kWh)"},
     {"Energia elettrica prodotta in situ (kWh anno)", kL10, S, R"(Energia elettrica prodotta in situ[^\n]*? +([\d.]+) kWh)"},
     {"Energia elettrica prodotta in situ (kWh anno)", kDettaglio, S,
      R"(\n Energia elettrica prodotta(?: +[\d.]+){12} +([\d.]+)\n)", -1, nullptr, Tipo::Numero, true},
@@ -452,8 +464,10 @@ TEST(CoerenzaUscite, everyFigurePrintedInMoreThanOneOutputOfAKeptProjectAgrees)
         int confronti = 0;
         errori += Confronta(kLetture, p, confronti);
         // A building's outputs that share no figure would hold nothing: their rows no longer read them.
+        // A project kept with its national files shares many more figures than one printed only.
         if (fs::exists(p / kApe) || fs::exists(p / kL10)) {
-            EXPECT_GE(confronti, 40) << p.filename().string() << ": only " << confronti << " comparisons";
+            const int minimo = fs::exists(p / kStandard) ? 40 : 10;
+            EXPECT_GE(confronti, minimo) << p.filename().string() << ": only " << confronti << " comparisons";
         }
     }
     EXPECT_TRUE(errori.empty()) << errori;
