@@ -404,7 +404,7 @@ void TStampaContabilizzazionePrevisionale::PrepareReportData()
                                                     EkRTF1.GetVariable("Scm" + sv).AsFloat(),
                                                     EkRTF1.GetVariable("Scr" + sv).AsFloat()));
     }
-    SetVar("ChiaveVolontarie", s ? "Consumo letto di ciascuna unità" : "Consumo dell'anno precedente di ciascuna unità");
+    SetVar("ChiaveVolontarie", s ? "Consumo letto di ogni unità" : "Consumo dell'anno precedente");
     SetVar("LocaliUsoCollettivo", e->GetLocaliUsoCollettivo());
     SetVar("TipoRelazione", s ? "CONSUNTIVO" : "PREVISIONALE");
 

@@ -482,7 +482,7 @@ TEST_F(StampeContabilizzazione, StatementPrintsTheThousandthsAndTheFixedCostsItD
         EXPECT_DOUBLE_EQ(num("Mclitot"), mcli);
         EXPECT_DOUBLE_EQ(num("Macstot"), macs);
         EXPECT_EQ(s->EkRTF1.GetVariable("ChiaveVolontarie").AsString(),
-                  c.idStagione ? "Consumo letto di ciascuna unità" : "Consumo dell'anno precedente di ciascuna unità");
+                  c.idStagione ? "Consumo letto di ogni unità" : "Consumo dell'anno precedente");
     }
 }
 
