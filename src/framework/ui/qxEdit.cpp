@@ -257,6 +257,11 @@ bool TqxCurrencyEdit::ValidateEdit()
     ClampToBounds(value, bounds);
     StoreValue(value);
     ShowValue(hasFocus());
+    if (TellBounded && value.AsFloat() != v)
+        MessageDlg(Nominato(QString("%1 è fuori dai limiti della tabella (da %2 a %3): si usa %4.")
+                                .arg(FormatFixed(v, decimalPlaces_), FormatFixed(minValue_, decimalPlaces_),
+                                     FormatFixed(maxValue_, decimalPlaces_), FormatFixed(value.AsFloat(), decimalPlaces_))),
+                   TMsgDlgType::Warning, QMessageBox::Ok, this);
     return true;
 }
 

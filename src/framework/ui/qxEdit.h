@@ -94,6 +94,9 @@ public:
     // The field's name in the user's words: a message refusing the typed
     // text begins with it. Empty: the message alone.
     QString FieldCaption;
+    // A typed value beyond the bounds is taken at the bound; when set, the
+    // user is told so, with the value used.
+    bool TellBounded = false;
     // The text shown while the editor is not being edited, and while it is.
     QString DisplayText() const;
     QString EditText() const;
