@@ -249,7 +249,8 @@ bool TqxCurrencyEdit::ValidateEdit()
         return false;
     }
     if (CheckValue)
-        if (const std::string refused = CheckValue(v); !refused.empty()) return Refuse(Nominato(QString::fromStdString(refused)));
+        if (const std::string refused = CheckValue(v); !refused.empty())
+            return Refuse(Nominato(QString::fromStdString(refused)));
     TqxEditBounds bounds;
     if (assignedMin_) bounds.SetMinValue(minValue_);
     if (assignedMax_) bounds.SetMaxValue(maxValue_);
@@ -257,11 +258,15 @@ bool TqxCurrencyEdit::ValidateEdit()
     ClampToBounds(value, bounds);
     StoreValue(value);
     ShowValue(hasFocus());
-    if (TellBounded && value.AsFloat() != v)
-        MessageDlg(Nominato(QString("%1 è fuori dai limiti della tabella (da %2 a %3): si usa %4.")
-                                .arg(FormatFixed(v, decimalPlaces_), FormatFixed(minValue_, decimalPlaces_),
-                                     FormatFixed(maxValue_, decimalPlaces_), FormatFixed(value.AsFloat(), decimalPlaces_))),
+    if (TellBounded && value.AsFloat() != v) {
+        auto testo = [this](double x) { return FormatFixed(x, decimalPlaces_); };
+        const QString limiti = assignedMin_ && assignedMax_
+                                   ? QString(" (da %1 a %2)").arg(testo(minValue_), testo(maxValue_))
+                                   : QString();
+        MessageDlg(Nominato(QString("%1 è fuori dai limiti della tabella%2: si usa %3.")
+                                .arg(testo(v), limiti, testo(value.AsFloat()))),
                    TMsgDlgType::Warning, QMessageBox::Ok, this);
+    }
     return true;
 }
 
