@@ -1,5 +1,6 @@
 #include "accounting/dmStampaContabilizzazionePrevisionale.h"
 
+#include "accounting/Importi.h"
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/GenUtilsDB.h"
@@ -43,16 +44,24 @@ std::string TestoTipologiaGeneratore(int ContabilizzazioneInvernale, TTipologiaC
     return {};
 }
 
+double CostoConsumiInvolontari(double Spese, double Conduzione, double Contabilizzazione)
+{
+    const auto c = Centesimi(Spese - Conduzione - Contabilizzazione);
+    return c ? Euro(*c) : Spese - Conduzione - Contabilizzazione;
+}
+
 const std::vector<std::pair<std::string, Variant>> &TStampaContabilizzazionePrevisionale::DeclaredVariables()
 {
     static const std::vector<std::pair<std::string, Variant>> v = [] {
         std::vector<std::pair<std::string, Variant>> r{{"Inizio_periodo", Variant::FromDateTime(0)},
                                                        {"Fine_periodo", Variant::FromDateTime(0)},
                                                        {"Criterio", Variant(std::string())},
-                                                       {"Tipologia", Variant(std::string())}};
+                                                       {"Tipologia", Variant(std::string())},
+                                                       {"ChiaveVolontarie", Variant(std::string())}};
         for (const char *n : {"Scm", "Scr", "Quiclit", "Quiacst", "Qucclit", "Qucacst", "Qinvcli", "Qinvacs", "Qcli",
                               "Qacs", "Qt", "Ccli", "Cacs", "Suicli", "Suiacs", "Succli", "Sucacs", "Spcli", "Spacs",
-                              "Scli", "Sacs", "St"})
+                              "Scli", "Sacs", "St", "Sinvcli", "Sinvacs", "Scmcli", "Scmacs", "Scrcli", "Scracs",
+                              "Mptot", "Mclitot", "Macstot"})
             r.emplace_back(n, Variant(0.0));
         r.emplace_back("LocaliUsoCollettivo", Variant(false));
         r.emplace_back("TipoRelazione", Variant(std::string()));
@@ -83,7 +92,9 @@ TStampaContabilizzazionePrevisionale::TStampaContabilizzazionePrevisionale(docum
     };
     banda(Vettori, "Vettori", {{"Descrizione", 128}, {"Unita", 20}}, {"Qvecli", "Qveacs", "Cve"});
     banda(Generatori, "Generatori", {{"Descrizione", 128}, {"Tipologia", 80}}, {"Qgncli", "Qgnacs"});
-    banda(Subalterni, "Subalterni", {{"Descrizione", 128}, {"Climatizzazione", 80}, {"ACS", 80}}, {"Quicli", "Quiacs"});
+    // A unit's thousandths beside its readings: each is the key of a cost the statement divides.
+    banda(Subalterni, "Subalterni", {{"Descrizione", 128}, {"Climatizzazione", 80}, {"ACS", 80}},
+          {"Quicli", "Quiacs", "Mp", "Mcli", "Macs"});
     banda(Locali, "Locali", {{"Descrizione", 128}, {"Climatizzazione", 80}, {"ACS", 80}}, {"Quicli", "Quiacs"});
     banda(Edificio, "Edificio", {{"Descrizione", 128}}, {});
     banda(SubalterniEdificio, "SubalterniEdificio", {{"Descrizione", 128}},
@@ -201,10 +212,29 @@ void TStampaContabilizzazionePrevisionale::FillSubalterni()
 {
     Subalterni.Close();
     Subalterni.Open();
+    // The involuntary heating goes by the needs' thousandths once the thermoregulation sizes the plant,
+    // by the power's otherwise; the common rooms by ownership; the involuntary hot water by its own.
+    const bool fabbisogno = engine_->GetTermoregolazione();
+    double mp = 0, mcli = 0, macs = 0;
     auto riga = [&](const ICONTSubalternoPtr &u, int id, double qcli, double qacs) {
         AddUnita(Subalterni, id, u && u->GetContatoreCombinato(),
                  u ? u->GetContatoreRiscaldamento() : TContatoreRiscaldamento::tcrNone,
                  u ? u->GetContatoreACS() : TContatoreACS::tcaNone, qcli, qacs);
+        if (!u) return;
+        const double m[] = {u->Getmp(), fabbisogno ? u->Getmqcli() : u->Getmphi(), u->Getmqacs()};
+        Subalterni.Edit();
+        Subalterni.FieldByName("Mp").SetAsFloat(m[0]);
+        Subalterni.FieldByName("Mcli").SetAsFloat(m[1]);
+        Subalterni.FieldByName("Macs").SetAsFloat(m[2]);
+        Subalterni.Post();
+        mp += m[0];
+        mcli += m[1];
+        macs += m[2];
+    };
+    auto totali = [&] {
+        SetVar("Mptot", mp);
+        SetVar("Mclitot", mcli);
+        SetVar("Macstot", macs);
     };
     if (Stagione) {
         const ICONTSubalterniStagionePtr us = Stagione->GetSubalterni();
@@ -212,6 +242,7 @@ void TStampaContabilizzazionePrevisionale::FillSubalterni()
             const ICONTSubalternoStagionePtr s = us->GetItem(i);
             riga(s->GetSubalterno(), s->GetIDSubalterno(), s->GetQuiclicons(), s->GetQuiacscons());
         }
+        totali();
         return;
     }
     const ICONTEdificiPtr edifici = engine_->GetEdifici();
@@ -222,6 +253,7 @@ void TStampaContabilizzazionePrevisionale::FillSubalterni()
             riga(u, u->GetID(), u->GetQ1uicli(), u->GetQ1uiacs());
         }
     }
+    totali();
 }
 
 void TStampaContabilizzazionePrevisionale::FillLocali()
@@ -333,6 +365,10 @@ void TStampaContabilizzazionePrevisionale::PrepareReportData()
         num("Scli", s->GetStclicons());
         num("Sacs", s->GetStacscons());
         num("St", s->GetStcons());
+        num("Scmcli", s->GetScmclicons());
+        num("Scmacs", s->GetScmacscons());
+        num("Scrcli", s->GetScrclicons());
+        num("Scracs", s->GetScracscons());
     } else {
         num("Scm", e->GetScmprev());
         num("Scr", e->GetScrprev());
@@ -356,7 +392,19 @@ void TStampaContabilizzazionePrevisionale::PrepareReportData()
         num("Scli", e->GetStcliprev());
         num("Sacs", e->GetStacsprev());
         num("St", e->GetStprev());
+        num("Scmcli", e->GetScmcliprev());
+        num("Scmacs", e->GetScmacsprev());
+        num("Scrcli", e->GetScrcliprev());
+        num("Scracs", e->GetScracsprev());
     }
+    // The involuntary charges less the fixed costs inside them: what the involuntary consumption costs.
+    for (const char *servizio : {"cli", "acs"}) {
+        const std::string sv(servizio);
+        SetVar("Sinv" + sv, CostoConsumiInvolontari(EkRTF1.GetVariable("Sp" + sv).AsFloat(),
+                                                    EkRTF1.GetVariable("Scm" + sv).AsFloat(),
+                                                    EkRTF1.GetVariable("Scr" + sv).AsFloat()));
+    }
+    SetVar("ChiaveVolontarie", s ? "Consumo letto di ogni unità" : "Consumo dell'anno precedente");
     SetVar("LocaliUsoCollettivo", e->GetLocaliUsoCollettivo());
     SetVar("TipoRelazione", s ? "CONSUNTIVO" : "PREVISIONALE");
 

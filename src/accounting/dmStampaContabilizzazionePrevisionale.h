@@ -14,6 +14,8 @@ std::string TestoContatoreRiscaldamento(bool Combinato, TContatoreRiscaldamento 
 std::string TestoContatoreACS(bool Combinato, TContatoreACS Contatore);
 // ContabilizzazioneInvernale 2 (one meter per generator): the generator's own meter; otherwise a heat meter.
 std::string TestoTipologiaGeneratore(int ContabilizzazioneInvernale, TTipologiaContabilizzazione Contabilizzazione);
+// The involuntary charges of a service less the fixed costs they hold, to the cent.
+double CostoConsumiInvolontari(double Spese, double Conduzione, double Contabilizzazione);
 
 class TStampaContabilizzazionePrevisionale : public TStampaContabilizzazione {
 public:

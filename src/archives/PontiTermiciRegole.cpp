@@ -1,6 +1,7 @@
 #include "archives/PontiTermiciRegole.h"
 
 #include "archives/ArchiviLocali.h"
+#include "engine/core/Clima.h"
 #include "engine/core/Utils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/QXEval.h"
@@ -144,8 +145,15 @@ std::string TabellaAbacoMancante(db::TADOConnection &d)
 
 std::string MessaggioTabellaMancante(const std::string &t)
 {
+    // Where the licensed tables go, so that the user knows whom to ask for what.
+    const std::string cartella = engine::GetDataFolder();
     return "La tabella \"" + t +
-           "\" dell'archivio dei dati tecnici è vuota: i suoi dati non sono forniti con il programma.";
+           "\" dell'archivio dei dati tecnici è vuota: i suoi dati non sono forniti con il programma. Un "
+           "amministratore li fornisce nel file Data.mdb della cartella dei dati (" +
+           (cartella.empty() ? std::string("la cartella del programma, o quella indicata dalla variabile d'ambiente "
+                                           "KELVO_DATA_DIR")
+                             : cartella) +
+           ") con lo strumento kelvo-dati.";
 }
 
 std::vector<std::string> CodiciPonti(db::TADOConnection &d, const std::string &table, const std::string &prefix)

@@ -60,7 +60,8 @@ void SganciaPonte(db::TADOConnection &archive, const std::vector<int> &finestre)
 // or empty when all have some.
 std::string TabellaAtlanteMancante(db::TADOConnection &data);
 std::string TabellaAbacoMancante(db::TADOConnection &data);
-// "La tabella "%s" dell'archivio dei dati tecnici è vuota: i suoi dati non sono forniti con il programma."
+// "La tabella "%s" dell'archivio dei dati tecnici è vuota: ...", naming the data
+// folder where an administrator supplies it.
 std::string MessaggioTabellaMancante(const std::string &tabella);
 
 // The codes of the table whose code begins with the prefix.

@@ -400,6 +400,8 @@ std::vector<std::string> VociVisibili(const TStatoComandi &s)
     return ordered;
 }
 
+bool ScavalcatoNelloSpostamento(int Tipo, int Vicino) { return Tipo == 55 && Vicino == 118; }
+
 std::map<std::string, TStatoComando> StatiComandi(const TStatoComandi &s)
 {
     std::map<std::string, TStatoComando> c;

@@ -110,5 +110,10 @@ struct TStatoComando {
 };
 // The document window's commands by name (btnNuovo, btnElimina, ...).
 std::map<std::string, TStatoComando> StatiComandi(const TStatoComandi &Stato);
+// Whether a node of kind Tipo, moved among its siblings, goes past one of kind
+// Vicino rather than trading places with it: the central's storage folder lies
+// among its generators, and a move changes the generators' order (their
+// priority) only.
+bool ScavalcatoNelloSpostamento(int Tipo, int Vicino);
 
 } // namespace kelvo::editor

@@ -4,6 +4,7 @@
 // real ones are licensed data.
 
 #include "archives/PontiTermiciRegole.h"
+#include "engine/core/Clima.h"
 
 #include "framework/DocsTestSupport.h"
 #include "lib/db/GenUtilsData.h"
@@ -177,9 +178,20 @@ TEST_F(DatiPonti, TabelleMancanti)
     db::ExecSQLParams(d, "DELETE FROM AbacoPontiTermiciFormule");
     EXPECT_EQ(TabellaAtlanteMancante(d), "AtlantePontiTermici");
     EXPECT_EQ(TabellaAbacoMancante(d), "AbacoPontiTermiciFormule");
-    EXPECT_EQ(MessaggioTabellaMancante("AtlantePontiTermici"),
-              "La tabella \"AtlantePontiTermici\" dell'archivio dei dati tecnici è vuota: i suoi dati non sono "
-              "forniti con il programma.");
+    // The message names the data folder where an administrator supplies the table.
+    const std::string prima = engine::GetDataFolder();
+    engine::SetDataFolder("/srv/kelvo/dati");
+    EXPECT_EQ(MessaggioTabellaMancante("AbacoPontiTermici"),
+              "La tabella \"AbacoPontiTermici\" dell'archivio dei dati tecnici è vuota: i suoi dati non sono "
+              "forniti con il programma. Un amministratore li fornisce nel file Data.mdb della cartella dei dati "
+              "(/srv/kelvo/dati) con lo strumento kelvo-dati.");
+    engine::SetDataFolder("");
+    if (!std::getenv("KELVO_DATA_DIR")) {
+        EXPECT_NE(MessaggioTabellaMancante("AtlantePontiTermici")
+                      .find("(la cartella del programma, o quella indicata dalla variabile d'ambiente KELVO_DATA_DIR)"),
+                  std::string::npos);
+    }
+    engine::SetDataFolder(prima);
     EXPECT_EQ(CodiciPonti(d, "AbacoPontiTermici", "FAM"), (std::vector<std::string>{"FAM.12", "FAM.13"}));
 }
 

@@ -193,6 +193,12 @@ TEST_F(GoldenContabilizzazione, EveryStatementEqualsItsReviewedCopy)
     Exec("UPDATE Contabilizzazione_ContStagioni SET InizioPeriodoACS = ?, FinePeriodoACS = ?",
          Variant::Array({Variant::FromDateTime(45931), Variant::FromDateTime(46112)}));
     db::RequeryDataSet(doc->Contabilizzazione_ContStagioni);
+    // The forecast is the budget of that same season, 1 October 2025 to 31 March 2026.
+    Exec("UPDATE Contabilizzazione_ContPrevisionale SET InizioPeriodoClimatizzazione = ?, "
+         "FinePeriodoClimatizzazione = ?, InizioPeriodoACS = ?, FinePeriodoACS = ?",
+         Variant::Array({Variant::FromDateTime(45931), Variant::FromDateTime(46112), Variant::FromDateTime(45931),
+                         Variant::FromDateTime(46112)}));
+    db::RequeryDataSet(doc->Contabilizzazione_ContPrevisionale);
     Exec("UPDATE Contabilizzazione_ContStagioni_Vettori SET InserimentoManuale = 1, Costo = 0.95, Consumo = 1000, "
          "Spesa = 950");
     Exec("UPDATE Contabilizzazione_ContStagioni_Subalterni SET L1Contatore = 0, L2Contatore = 10");

@@ -48,6 +48,11 @@ TTermoregolazioneInfGeneraliFrame::TTermoregolazioneInfGeneraliFrame(QWidget *ow
                                 const QString &unit, QPushButton **button, const char *bname, const QString &tip) {
         TqxCurrencyEdit *e = editor::ui::CampoNumero(*this, field, format, 0.0);
         e->setObjectName(name);
+        // A negative value is refused, and told, rather than taken as 0: the data check would still call it missing.
+        e->FieldCaption = label;
+        e->CheckValue = [](double v) {
+            return v < 0 ? "il valore " + FloatToStr(v) + " non è ammesso: non può essere negativo." : std::string();
+        };
         QPushButton *b = nullptr;
         if (button) {
             b = *button = editor::ui::BottoneCalcolo(bname, tip);

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -152,6 +153,8 @@ TTrasmittanzePontiAtlante::TTrasmittanzePontiAtlante(db::TADOConnection &data, Q
         e->SetDecimalPlaces(decimali);
         e->SetNullable(false);
         e->setFixedWidth(90);
+        // The atlas is read at its table's limits: a value beyond them is used at the limit, and the user told.
+        e->TellBounded = true;
         h->addWidget(l);
         h->addWidget(e);
         h->addStretch(1);
@@ -213,6 +216,10 @@ void TTrasmittanzePontiAtlante::UpdateLayout()
     limiti(edU2, layout_.LimU);
     limiti(edBtr, layout_.LimBtr);
     limiti(edLambda, layout_.LimLambda);
+    // The messages name each input as its label shows it now.
+    for (TqxCurrencyEdit *e : {edLambda, edU, edU2, edSpessore, edSm1, edSm2, edBtr})
+        if (auto *l = e->parentWidget()->findChild<QLabel *>())
+            e->FieldCaption = QTextDocumentFragment::fromHtml(l->text()).toPlainText();
 }
 
 void TTrasmittanzePontiAtlante::StratoCambiato(TqxCurrencyEdit *cambiato)

@@ -558,17 +558,8 @@ TStatoComandi TEdificioForm::CommandState() const
         s.Tipo = n->NodeType;
         s.Radice = n->Level() == 0;
         s.TipoPadre = n->Parent() && !n->Parent()->IsHiddenRoot() ? n->Parent()->NodeType : 0;
-        // Hidden siblings do not count.
-        for (TDBVirtualNode *p = n->PrevSibling(); p; p = p->PrevSibling())
-            if (!IsNodeHidden(p)) {
-                s.TipoPrecedente = p->NodeType;
-                break;
-            }
-        for (TDBVirtualNode *p = n->NextSibling(); p; p = p->NextSibling())
-            if (!IsNodeHidden(p)) {
-                s.TipoSuccessivo = p->NodeType;
-                break;
-            }
+        if (TDBVirtualNode *p = SiblingForMove(n, true)) s.TipoPrecedente = p->NodeType;
+        if (TDBVirtualNode *p = SiblingForMove(n, false)) s.TipoSuccessivo = p->NodeType;
         auto it = tipologie_.find(n->Key.AsInt64());
         if (it != tipologie_.end()) s.TipologiaStruttura = it->second;
         if (s.Tipo == 55 || s.Tipo == 57) {
@@ -970,12 +961,20 @@ void TEdificioForm::ApriPalette(const std::string &Item)
 
 void TEdificioForm::Sostituisci() { ApriPalette("btnReplace"); }
 
+TDBVirtualNode *TEdificioForm::SiblingForMove(TDBVirtualNode *node, bool up) const
+{
+    // Hidden siblings do not count, nor those the node goes past.
+    TDBVirtualNode *other = up ? node->PrevSibling() : node->NextSibling();
+    while (other && (IsNodeHidden(other) || ScavalcatoNelloSpostamento(node->NodeType, other->NodeType)))
+        other = up ? other->PrevSibling() : other->NextSibling();
+    return other;
+}
+
 void TEdificioForm::MoveFocused(bool up)
 {
     TDBVirtualNode *n = tree_->DBTree.FocusedNode();
     if (!n) return;
-    TDBVirtualNode *other = up ? n->PrevSibling() : n->NextSibling();
-    while (other && IsNodeHidden(other)) other = up ? other->PrevSibling() : other->NextSibling();
+    TDBVirtualNode *other = SiblingForMove(n, up);
     if (!other) return;
     tree_->MoveNode(other, up ? framework::TDropMode::Above : framework::TDropMode::Below);
     UpdateCommands();

@@ -188,6 +188,8 @@ private:
     void BuildMenus();
     TStatoComandi CommandState() const;
     void MoveFocused(bool up);
+    // The sibling a move of the node goes past: the nearest one in sight that it does not skip.
+    framework::TDBVirtualNode *SiblingForMove(framework::TDBVirtualNode *node, bool up) const;
     void Expand(bool all);
 
     document::TDocument &document_;

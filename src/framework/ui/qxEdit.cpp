@@ -240,13 +240,17 @@ bool TqxCurrencyEdit::ValidateEdit()
     double v = 0;
     std::string message;
     if (!Evaluate(typed, v, &message)) {
-        if (!acceptFormula_) return Refuse(QString("\"%1\" non è un numero valido.").arg(typed));
+        if (!acceptFormula_) return Refuse(Nominato(QString("\"%1\" non è un numero valido.").arg(typed)));
+        if (!FieldCaption.isEmpty())
+            message = Nominato(QString("\"%1\" non è un numero né una formula valida.").arg(typed)).toStdString() +
+                      "\n" + formula::ParseErrorText(message);
         formula::ShowParseError(message);
         ShowValue(hasFocus());
         return false;
     }
     if (CheckValue)
-        if (const std::string refused = CheckValue(v); !refused.empty()) return Refuse(QString::fromStdString(refused));
+        if (const std::string refused = CheckValue(v); !refused.empty())
+            return Refuse(Nominato(QString::fromStdString(refused)));
     TqxEditBounds bounds;
     if (assignedMin_) bounds.SetMinValue(minValue_);
     if (assignedMax_) bounds.SetMaxValue(maxValue_);
@@ -254,7 +258,21 @@ bool TqxCurrencyEdit::ValidateEdit()
     ClampToBounds(value, bounds);
     StoreValue(value);
     ShowValue(hasFocus());
+    if (TellBounded && value.AsFloat() != v) {
+        auto testo = [this](double x) { return FormatFixed(x, decimalPlaces_); };
+        const QString limiti = assignedMin_ && assignedMax_
+                                   ? QString(" (da %1 a %2)").arg(testo(minValue_), testo(maxValue_))
+                                   : QString();
+        MessageDlg(Nominato(QString("%1 è fuori dai limiti della tabella%2: si usa %3.")
+                                .arg(testo(v), limiti, testo(value.AsFloat()))),
+                   TMsgDlgType::Warning, QMessageBox::Ok, this);
+    }
     return true;
+}
+
+QString TqxCurrencyEdit::Nominato(const QString &message) const
+{
+    return FieldCaption.isEmpty() ? message : FieldCaption + ": " + message;
 }
 
 bool TqxCurrencyEdit::Refuse(const QString &message)

@@ -91,6 +91,12 @@ public:
     // The message that refuses a typed value (one that cannot be for the
     // field), empty to accept it; unset accepts every number.
     std::function<std::string(double)> CheckValue;
+    // The field's name in the user's words: a message refusing the typed
+    // text begins with it. Empty: the message alone.
+    QString FieldCaption;
+    // A typed value beyond the bounds is taken at the bound; when set, the
+    // user is told so, with the value used.
+    bool TellBounded = false;
     // The text shown while the editor is not being edited, and while it is.
     QString DisplayText() const;
     QString EditText() const;
@@ -106,6 +112,8 @@ protected:
 private:
     void StoreValue(const Variant &value);
     bool Refuse(const QString &message);
+    // The message preceded by the field's name, when it has one.
+    QString Nominato(const QString &message) const;
     void ShowValue(bool editing);
     bool Evaluate(const QString &text, double &value, std::string *message) const;
     TDisplayFormat Format() const;
@@ -190,6 +198,8 @@ protected:
 private:
     void StoreValue(const Variant &value);
     bool Refuse(const QString &message);
+    // The message preceded by the field's name, when it has one.
+    QString Nominato(const QString &message) const;
     void ShowValue();
     TqxSpinEditProperties properties_;
     Variant value_ = Variant(0.0);
@@ -244,6 +254,8 @@ protected:
 private:
     void StoreValue(const Variant &value);
     bool Refuse(const QString &message);
+    // The message preceded by the field's name, when it has one.
+    QString Nominato(const QString &message) const;
     void ShowValue();
     TqxDateEditProperties properties_;
     Variant value_ = Variant::Null();

@@ -434,6 +434,63 @@ TEST_F(StampeContabilizzazione, FinalStatementPrintsTheSeasonAndItsTypedExpenses
     }
 }
 
+// Each cost row of the statement can be traced: the thousandths each unit's
+// share is divided by are printed beside its readings, and the involuntary
+// charges are split into the consumption and the fixed costs they hold.
+TEST_F(StampeContabilizzazione, StatementPrintsTheThousandthsAndTheFixedCostsItDividesBy)
+{
+    Calcola();
+    const ICONTEnginePtr e = Engine();
+    const ICONTStagionePtr st = e->GetStagioni()->FindByID(stagione);
+    ASSERT_TRUE(st);
+    ASSERT_FALSE(e->GetTermoregolazione());
+    struct Caso {
+        const char *nome;
+        int idStagione;
+        double Scmcli, Scrcli, Spcli, Scmacs, Scracs, Spacs;
+    } casi[] = {
+        {"forecast", 0, e->GetScmcliprev(), e->GetScrcliprev(), e->GetSpcliprev(), e->GetScmacsprev(),
+         e->GetScracsprev(), e->GetSpacsprev()},
+        {"final", stagione, st->GetScmclicons(), st->GetScrclicons(), st->GetSpclicons(), st->GetScmacscons(),
+         st->GetScracscons(), st->GetSpacscons()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto s = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
+        s->IDStagione = c.idStagione;
+        s->CreateReport();
+        auto num = [&](const char *n) { return s->EkRTF1.GetVariable(n).AsFloat(); };
+        EXPECT_GT(c.Scmcli, 0);
+        EXPECT_EQ(num("Scmcli"), c.Scmcli);
+        EXPECT_EQ(num("Scrcli"), c.Scrcli);
+        EXPECT_EQ(num("Scmacs"), c.Scmacs);
+        EXPECT_EQ(num("Scracs"), c.Scracs);
+        // The three parts are the involuntary charges to the cent.
+        EXPECT_EQ(std::llround((num("Sinvcli") + num("Scmcli") + num("Scrcli")) * 100), std::llround(c.Spcli * 100));
+        EXPECT_EQ(std::llround((num("Sinvacs") + num("Scmacs") + num("Scracs")) * 100), std::llround(c.Spacs * 100));
+        EXPECT_LT(num("Sinvcli"), c.Spcli);
+        // Without thermoregulation the involuntary heating follows the power.
+        double mp = 0, mcli = 0, macs = 0;
+        s->Subalterni.First();
+        for (const int id : IDsBanda(s->Subalterni)) {
+            ASSERT_TRUE(s->Subalterni.Locate("ID", id));
+            const ICONTSubalternoPtr u = e->FindSubalterno(id);
+            ASSERT_TRUE(u);
+            EXPECT_EQ(s->Subalterni.FieldByName("Mp").AsFloat(), u->Getmp()) << id;
+            EXPECT_EQ(s->Subalterni.FieldByName("Mcli").AsFloat(), u->Getmphi()) << id;
+            EXPECT_EQ(s->Subalterni.FieldByName("Macs").AsFloat(), u->Getmqacs()) << id;
+            mp += u->Getmp();
+            mcli += u->Getmphi();
+            macs += u->Getmqacs();
+        }
+        EXPECT_DOUBLE_EQ(num("Mptot"), mp);
+        EXPECT_DOUBLE_EQ(num("Mclitot"), mcli);
+        EXPECT_DOUBLE_EQ(num("Macstot"), macs);
+        EXPECT_EQ(s->EkRTF1.GetVariable("ChiaveVolontarie").AsString(),
+                  c.idStagione ? "Consumo letto di ogni unità" : "Consumo dell'anno precedente");
+    }
+}
+
 TEST_F(StampeContabilizzazione, ASeasonNoLongerCalculatedGivesTheForecast)
 {
     Calcola();

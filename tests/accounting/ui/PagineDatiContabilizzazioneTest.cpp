@@ -17,6 +17,7 @@
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/formula/dlgParseError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,6 +251,40 @@ private slots:
         page->btnImportaRipartitore->click();
         QCOMPARE(warned, QStringList({"Nessuna valvola definita.", "Nessun detentore definito.",
                                       "Nessun componente definito."}));
+    }
+
+    // A value the thermoregulation cannot take is refused and told, naming
+    // the field; so is a text that is neither a number nor a formula.
+    void theThermoregulationRefusesANegativeTemperatureDifferenceNamingTheField()
+    {
+        ProgrammaDati program;
+        FinestraDati f;
+        QVERIFY(f.form);
+        f.Options({{"Termoregolazione", Variant(true)}, {"ImpiantoRadiatori", Variant(true)}});
+        QVERIFY(f.Focus(TermoDatiGenerali));
+        auto *data = f.Shown<TTermoregolazioneInfGeneraliFrame>();
+        QVERIFY(data);
+        TqxCurrencyEdit *salto = data->edSaltoProgetto;
+        salto->setText("20");
+        QVERIFY(salto->ValidateEdit());
+        program.TakeAsked();
+        salto->setText("-5");
+        QVERIFY(!salto->ValidateEdit());
+        QCOMPARE(salto->EditValue().AsFloat(), 20.0);
+        QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith("Salto termico di progetto aria/acqua: il valore -5 non è ammesso"),
+                 qPrintable(asked[0]));
+        QStringList errori;
+        formula::SetParseErrorHook([&errori](const std::string &t) { errori << QString::fromStdString(t); });
+        salto->setText("2+");
+        QVERIFY(!salto->ValidateEdit());
+        formula::SetParseErrorHook(nullptr);
+        QCOMPARE(errori.size(), 1);
+        QVERIFY2(errori[0].startsWith("Salto termico di progetto aria/acqua: \"2+\" non è un numero né una formula "
+                                      "valida.\nerrore di sintassi al carattere # 3"),
+                 qPrintable(errori[0]));
+        QCOMPARE(salto->EditValue().AsFloat(), 20.0);
     }
 
     void theThermoregulationDataAndResults()

@@ -178,6 +178,46 @@ private slots:
         QCOMPARE(QString::fromStdString(f.doc->GetTreeNodeName(Variant(zona))), QString("Zona notte"));
     }
 
+    // The storage folder between two generators of a central: each generator
+    // moves past it, and the move changes their order (their priority).
+    void aGeneratorMovesPastTheStorageFolder()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        TDBVirtualNode *centrale = f.NodeOfKind(117);
+        QVERIFY(f.Focus(centrale));
+        const int prima = f.Menu("btnNuovaCaldaia", "Caldaia A");
+        QVERIFY(prima > 0);
+        QVERIFY(f.Focus(centrale));
+        const int seconda = f.Menu("btnNuovaCaldaia", "Caldaia B");
+        QVERIFY(seconda > 0);
+        // Caldaia A dropped above the folder: A, Accumuli, B.
+        QVERIFY(f.Focus(f.form->MostraNodo(prima)));
+        f.form->TreeForm()->MoveNode(f.NodeOfKind(118), framework::TDropMode::Above);
+        test::TestProgram::Settle();
+        auto ordine = [&] {
+            QStringList r;
+            TDBVirtualNode *c = f.NodeOfKind(117);
+            for (TDBVirtualNode *n = c ? c->FirstChild() : nullptr; n; n = n->NextSibling())
+                r << QString::fromStdString(n->Text);
+            return r;
+        };
+        QCOMPARE(ordine(), (QStringList {"Caldaia A", "Accumuli", "Caldaia B"}));
+        QVERIFY(f.Focus(f.form->MostraNodo(prima)));
+        QVERIFY(!f.window->btnMoveUp->isEnabled());
+        QVERIFY(f.window->btnMoveDown->isEnabled());
+        QVERIFY(f.Focus(f.form->MostraNodo(seconda)));
+        QVERIFY(f.window->btnMoveUp->isEnabled());
+        QVERIFY(!f.window->btnMoveDown->isEnabled());
+        f.window->btnMoveUp->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(ordine(), (QStringList {"Caldaia B", "Caldaia A", "Accumuli"}));
+        QCOMPARE(f.form->FocusedID(), seconda);
+        QVERIFY(!f.window->btnMoveUp->isEnabled());
+        QVERIFY(f.window->btnMoveDown->isEnabled());
+    }
+
     void aFocusedNodeThatBecomesHiddenGivesTheFocusToTheRoot()
     {
         Program program;

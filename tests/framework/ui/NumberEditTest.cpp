@@ -223,6 +223,40 @@ private slots:
         QCOMPARE(boxes.shown, QStringList{"\"2+2\" non è un numero valido."});
     }
 
+    // A field read at its table's limits takes a value beyond them at the
+    // limit and says so, with the value used; a named field's refusals
+    // begin with its name. Unnamed and untold, the bound is taken silently.
+    void aValueBeyondTheBoundsIsToldWithTheValueUsed()
+    {
+        Told boxes;
+        TqxCurrencyEdit edit;
+        edit.SetDecimalPlaces(1);
+        edit.SetMinValue(10);
+        edit.SetMaxValue(20);
+        QVERIFY(TypedValue(edit, "-5") == Variant(10.0));
+        QVERIFY(boxes.shown.isEmpty());
+        edit.TellBounded = true;
+        edit.FieldCaption = "SM1";
+        struct Caso {
+            QString typed;
+            double used;
+            QString told;
+        } casi[] = {
+            {"-5", 10, "SM1: -5,0 è fuori dai limiti della tabella (da 10,0 a 20,0): si usa 10,0."},
+            {"500", 20, "SM1: 500,0 è fuori dai limiti della tabella (da 10,0 a 20,0): si usa 20,0."},
+            {"15", 15, ""},
+            {"20", 20, ""},
+        };
+        for (const Caso &c : casi) {
+            boxes.shown.clear();
+            QVERIFY(TypedValue(edit, c.typed) == Variant(c.used));
+            QCOMPARE(boxes.shown, c.told.isEmpty() ? QStringList {} : QStringList {c.told});
+        }
+        boxes.shown.clear();
+        QVERIFY(TypedValue(edit, "2+2") == Variant(20.0));
+        QCOMPARE(boxes.shown, QStringList {"SM1: \"2+2\" non è un numero valido."});
+    }
+
     void typingReportsEachChange()
     {
         TqxCurrencyEdit edit;
