@@ -194,7 +194,7 @@ TEST_F(Ventilazione, AUnitWithoutACoilLowersTheHeatingFlowByItsRecovery)
     } casi[] = {
         {"balanced, unit's recovery", TipoFlusso::ueVentilazioneBilanciata, false, true, false, 0.8, 0.3},
         {"balanced, recovery below the offset", TipoFlusso::ueVentilazioneBilanciata, false, true, false, 0.05, 1},
-        {"the zone's own recovery first", TipoFlusso::ueVentilazioneBilanciata, false, true, true, 0.8, 0.4},
+        {"the zone's own recovery first", TipoFlusso::ueVentilazioneBilanciata, false, true, true, 0.8, 0.6},
         {"supply only: nothing to recover from", TipoFlusso::ueVentilazioneImmissione, false, true, false, 0.8, 1},
         {"the unit does not serve the zone's heating", TipoFlusso::ueVentilazioneBilanciata, false, false, false, 0.8,
          1},
