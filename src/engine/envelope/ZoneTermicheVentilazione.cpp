@@ -45,7 +45,7 @@ double TUNIZonaTermica::EfficienzaRecuperoUTA() const
         if (!centrale || !centrale->GetHasUTA() || centrale->IsUTAAttiva() ||
             !link->GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento))
             continue;
-        return std::max(0.0, centrale->GetUTA()->GetetaRec() - 0.1);
+        if (auto unita = Supports<TUNIUTA>(centrale->GetUTA())) return unita->EfficienzaRecupero();
     }
     return 0;
 }
