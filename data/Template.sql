@@ -941,6 +941,7 @@ CREATE TABLE CentraliTermiche (
   BatteriaRaff BOOLEAN DEFAULT 0,
   BatteriaRisc BOOLEAN DEFAULT 0,
   BatteriaRiscUmi BOOLEAN DEFAULT 0,
+  TfBatteriaRisc DOUBLE,
   Centralizzato BOOLEAN DEFAULT 0,
   Descrizione TEXT(128) COLLATE JETNOCASE,
   DistribuzioneRaffComeRisc BOOLEAN DEFAULT 0,

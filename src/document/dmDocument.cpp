@@ -369,6 +369,7 @@ void TDocument::AssignHandlers()
     Certificazioni.BeforeOpen = h(&TDocument::CertificazioniBeforeOpen);
     DatiGenerali.BeforeOpen = h(&TDocument::DatiGeneraliBeforeOpen);
     ScenariVentilazione.BeforeOpen = h(&TDocument::ScenariVentilazioneBeforeOpen);
+    CentraliTermiche.BeforeOpen = h(&TDocument::CentraliTermicheBeforeOpen);
     Zone_Carichi.BeforePost = h(&TDocument::Zone_CarichiBeforePost);
     Subalterni_Fatture.BeforePost = h(&TDocument::Subalterni_FattureBeforePost);
     Zone_Lampade.BeforePost = h(&TDocument::Zone_LampadeBeforePost);

@@ -358,6 +358,7 @@ public:
     void CertificazioniBeforeOpen(db::TDataSet &dataSet);
     void DatiGeneraliBeforeOpen(db::TDataSet &dataSet);
     void ScenariVentilazioneBeforeOpen(db::TDataSet &dataSet);
+    void CentraliTermicheBeforeOpen(db::TDataSet &dataSet);
     void Zone_CarichiBeforePost(db::TDataSet &dataSet);
     void Subalterni_FattureBeforePost(db::TDataSet &dataSet);
     void Zone_LampadeBeforePost(db::TDataSet &dataSet);

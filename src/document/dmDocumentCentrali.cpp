@@ -26,6 +26,7 @@ const FieldList kCampiCentraliTermiche = {
     "RipartizioneVolume", "RipartizioneFabbisogno", "ID_FV", "DistribuzioneRaffComeRisc", "UTAPresente",
     "PortataNomRipresa", "AssorbimentoEleRipresa", "PortataNomMandata", "AssorbimentoEleMandata",
     "PortataNomRecuperatore", "EfficienzaNomRecuperatore", "BatteriaRisc", "BatteriaRiscUmi", "BatteriaRaff",
+    "TfBatteriaRisc",
 };
 
 const FieldList kGeneratoriTermici = {

@@ -146,6 +146,9 @@ const std::vector<TDocument::TColumnAddedOnOpen> &TDocument::ColumnsAddedOnOpen(
         {"DatiGenerali", "ImmagineDiagnosi", "BLOB"},
         {"ScenariVentilazione", "TipoLocaleFCve", "INT"},
         {"ScenariVentilazione", "TipoLocaleVentilazione", "INT"},
+        // The design flow temperature of an air-handling unit's heating coil;
+        // empty, the coil takes the primary heating network's.
+        {"CentraliTermiche", "TfBatteriaRisc", "DOUBLE"},
     };
     return columns;
 }
@@ -168,6 +171,7 @@ void TDocument::Stanze_Strutture_SerramentiBeforeOpen(TDataSet &) { AddMissingCo
 void TDocument::CertificazioniBeforeOpen(TDataSet &) { AddMissingColumns("Certificazioni"); }
 void TDocument::DatiGeneraliBeforeOpen(TDataSet &) { AddMissingColumns("DatiGenerali"); }
 void TDocument::ScenariVentilazioneBeforeOpen(TDataSet &) { AddMissingColumns("ScenariVentilazione"); }
+void TDocument::CentraliTermicheBeforeOpen(TDataSet &) { AddMissingColumns("CentraliTermiche"); }
 
 // --- Acting on the flag ---------------------------------------------------------------------------
 

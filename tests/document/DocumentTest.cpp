@@ -157,6 +157,7 @@ const AddedColumns kAddedColumns[] = {
     {"Certificazioni", &TDocument::Certificazioni},
     {"DatiGenerali", &TDocument::DatiGenerali},
     {"ScenariVentilazione", &TDocument::ScenariVentilazione},
+    {"CentraliTermiche", &TDocument::CentraliTermiche},
 };
 
 bool HasColumn(db::TQXConnection &connection, const std::string &table, const std::string &column)

@@ -289,6 +289,10 @@ void TEngineLoader::LoadCentraliTermiche()
                 u->SetetaRec(Reale(r, "EfficienzaNomRecuperatore") / 100);
                 u->SetBatteriaRiscaldamento(Logico(r, "BatteriaRisc"));
                 u->SetBatteriaRiscaldamentoUmidifica(Logico(r, "BatteriaRiscUmi"));
+                // Left empty (and in a document older than the field) the
+                // coil takes the primary heating network's flow temperature.
+                if (r.FindField("TfBatteriaRisc") && !Nullo(r, "TfBatteriaRisc"))
+                    u->SetTfBatteria(Reale(r, "TfBatteriaRisc"));
                 u->SetBatteriaRaffreddamento(Logico(r, "BatteriaRaff"));
             }
         });

@@ -693,6 +693,9 @@ public:
     void CalcolaVentilazione();
     // Some plant linked to the zone has an active air-handling unit.
     bool HasUTAAttiva() const;
+    // The recovery share of the air-handling unit without a heating coil of
+    // a plant serving the zone's heating; 0 when none.
+    double EfficienzaRecuperoUTA() const;
 
     // Transmission: one room element's monthly coefficient, W/K (windows and
     // doors excluded from the calculation left out when EscludiElementi;

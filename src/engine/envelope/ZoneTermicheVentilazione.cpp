@@ -4,6 +4,8 @@
 #include "engine/core/Utils.h"
 #include "engine/core/Verifiche.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/UTA.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,19 @@ bool TUNIZonaTermica::HasUTAAttiva() const
     return false;
 }
 
+double TUNIZonaTermica::EfficienzaRecuperoUTA() const
+{
+    for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
+        std::shared_ptr<IUNICentraleTermicaItem> link = FCentraliTermiche->GetItem(i);
+        IUNICentraleTermicaPtr centrale = link->GetCentraleTermica();
+        if (!centrale || !centrale->GetHasUTA() || centrale->IsUTAAttiva() ||
+            !link->GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento))
+            continue;
+        if (auto unita = Supports<TUNIUTA>(centrale->GetUTA())) return unita->EfficienzaRecupero();
+    }
+    return 0;
+}
+
 void TUNIZonaTermica::CalcolaVentilazione()
 {
     for (const Series &s : {FHveRiscaldamento, FHveRaffrescamento, FqvemnH, FqvemnC}) s->Clear();
@@ -52,6 +67,10 @@ void TUNIZonaTermica::CalcolaVentilazione()
     }
 
     const bool uta = HasUTAAttiva();
+    // A unit without a heating coil only moves the air: the balanced flow it
+    // passes through its recovery unit enters the zone preheated.
+    const double recuperoUTA =
+        FTipoFlusso == TUNITipoFlusso::ueVentilazioneBilanciata && !FRecuperatore && !uta ? EfficienzaRecuperoUTA() : 0;
     FBeta = uta ? 1 : GetDailyUseFraction(FClasse);
     const double d = FFreeCooling && FBeta - 0.67 > 1e-8 ? 0.67 : FBeta;
     Fqvex1 = FVolumeNetto * Fn50 * Fe;
@@ -76,6 +95,9 @@ void TUNIZonaTermica::CalcolaVentilazione()
         double bH, bC;
         if (FTipoFlusso == TUNITipoFlusso::ueVentilazioneBilanciata && FRecuperatore) {
             bH = 1 - std::max(0.0, FetaV - 0.1);
+            bC = 1;
+        } else if (recuperoUTA > 0) {
+            bH = 1 - recuperoUTA;
             bC = 1;
         } else if (uta || FTipoFlusso == TUNITipoFlusso::ueVentilazioneEstrazione || !FTrattamentoAria) {
             bH = bC = 1;

@@ -188,12 +188,16 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
         IUNIDistribuzionePtr distribuzioneW = centrale->GetDistribuzioneAcquaCalda();
         const bool mandataAria = IsMandataAria();
         const TUNIMonthValues Tzone = mandataAria ? TemperaturaZone(*centrale) : TUNIMonthValues{};
-        // An air-handling unit's heating coil, fed at the design flow
-        // temperature, holds the whole network there; a unit that only
-        // moves and recovers air asks nothing of the water, whose flow then
-        // follows the load as the network's regulation gives it.
+        // An air-handling unit's heating coil, fed at its design flow
+        // temperature (the network's when the unit gives none), holds the
+        // whole network there; a unit that only moves and recovers air asks
+        // nothing of the water, whose flow then follows the load as the
+        // network's regulation gives it.
         const IUNIUTAPtr unita = centrale->GetHasUTA() ? centrale->GetUTA() : nullptr;
         const bool uta = unita && unita->GetBatteriaRiscaldamento();
+        const double TfBatteria = !uta                           ? 0
+                                  : unita->GetTfBatteria() != 0 ? unita->GetTfBatteria()
+                                                                : distribuzioneH->GetTfdes();
 
         // A cut-off of 0 on the sink side means none.
         constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -228,7 +232,7 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                 if (riscaldamento) {
                     const double Tch = mandataAria ? Tzone[m]
                                        : serbatoioH ? serbatoioH->GetTs()
-                                       : uta        ? distribuzioneH->GetTfdes()
+                                       : uta        ? TfBatteria
                                                     : distribuzioneH->GetTf()->GetValue(m);
                     bin->SetTch(Tch);
                     bin->SetPmaxh(FData->GetPn(Tf, Tch));

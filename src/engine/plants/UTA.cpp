@@ -157,14 +157,15 @@ KELVO_PROPERTIES(TUNIUTA)
     P.Add("qext", &T::Fqext);
     P.Add("Pext", &T::FPext);
     P.Add("BatteriaRiscaldamento", &T::FBatteriaRiscaldamento);
-    P.Add("BatteriaRiscaldamentoUmidifica", &T::FBatteriaRiscaldamentoUmidifica).Stored(&T::IsRecuperoSalvato);
+    P.Add("BatteriaRiscaldamentoUmidifica", &T::FBatteriaRiscaldamentoUmidifica).Stored(&T::IsBatteriaSalvata);
+    P.Add("TfBatteria", &T::FTfBatteria).Stored(&T::IsTfBatteriaSalvata);
     P.Add("BatteriaRaffreddamento", &T::FBatteriaRaffreddamento);
-    P.Add("qRec", &T::FqRec).Stored(&T::IsRecuperoSalvato);
-    P.Add("etaRec", &T::FetaRec).Stored(&T::IsRecuperoSalvato);
+    P.Add("qRec", &T::FqRec).Stored(&T::HasRecupero);
+    P.Add("etaRec", &T::FetaRec).Stored(&T::HasRecupero);
     P.Add("Tinext", &T::FTinext);
     P.Add("Tousup", &T::FTousup);
-    P.Add("Tinre", &T::FTinre).Stored(&T::IsRecuperoSalvato);
-    P.Add("Toutre", &T::FToutre).Stored(&T::IsRecuperoSalvato);
+    P.Add("Tinre", &T::FTinre).Stored(&T::HasRecupero);
+    P.Add("Toutre", &T::FToutre).Stored(&T::HasRecupero);
     P.Add("Qauxsup", &T::FQauxsup);
     P.Add("Qauxext", &T::FQauxext);
     P.Add("QHriscnd", &T::FQHriscnd);
@@ -303,17 +304,23 @@ void TUNIUTA::Calcola()
     }
 
     FQHriscnd->Clear();
-    if (!FBatteriaRiscaldamento) return;
+    if (!HasRecupero()) return;
 
     const double k = std::max(maxQS, maxQE);
     if (k - FqRec > kEps) AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, -9, id, k, FqRec);
-    const double e = std::max(0.0, FetaRec - 0.1);
+    const double e = EfficienzaRecupero();
     FTinre->AssignValues(engine->GetTe());
-    double twOut = 0, twIn = 0;
     for (int m = 1; m <= 12; ++m) {
         const double tinre = FTinre->GetValue(m);
-        const double toutre = tinre + (tinext[m] - tinre) * e;
-        FToutre->SetValue(m, toutre);
+        FToutre->SetValue(m, tinre + (tinext[m] - tinre) * e);
+    }
+    // Without a coil the recovered air enters the zones as it leaves the
+    // recovery unit: the zones' ventilation balance takes the recovery.
+    if (!FBatteriaRiscaldamento) return;
+
+    double twOut = 0, twIn = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double toutre = FToutre->GetValue(m);
         if (giorni[m] == 0) continue;
         const double q = std::max(QS[m], QE[m]);
         const double salto = tousup[m] - toutre;

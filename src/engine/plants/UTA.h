@@ -14,6 +14,8 @@
 #include "engine/core/Collections.h"
 #include "engine/core/Series.h"
 
+#include <algorithm>
+
 namespace kelvo::engine {
 
 class IUNIEngine;
@@ -45,14 +47,18 @@ public:
     virtual void SetqRec(double Value) = 0;
     virtual double GetetaRec() const = 0;
     virtual void SetetaRec(double Value) = 0;
-    // The heating coil (which also enables the recovery unit), whether it
-    // humidifies, and the cooling coil.
+    // The heating coil, whether it humidifies, and the cooling coil.
     virtual bool GetBatteriaRiscaldamento() const = 0;
     virtual void SetBatteriaRiscaldamento(bool Value) = 0;
     virtual bool GetBatteriaRiscaldamentoUmidifica() const = 0;
     virtual void SetBatteriaRiscaldamentoUmidifica(bool Value) = 0;
     virtual bool GetBatteriaRaffreddamento() const = 0;
     virtual void SetBatteriaRaffreddamento(bool Value) = 0;
+    // Design flow temperature of the water feeding the heating coil, degrees
+    // C; 0 when not given: the coil then takes the primary heating network's
+    // design flow temperature.
+    virtual double GetTfBatteria() const = 0;
+    virtual void SetTfBatteria(double Value) = 0;
     // Monthly temperatures, degrees C: extract air entering the unit, supply
     // air leaving it, outdoor air entering and leaving the recovery unit.
     virtual IUNIDoubleCollectionPtr GetTinext() const = 0;
@@ -92,6 +98,8 @@ public:
     void SetBatteriaRiscaldamentoUmidifica(bool Value) override { FBatteriaRiscaldamentoUmidifica = Value; }
     bool GetBatteriaRaffreddamento() const override { return FBatteriaRaffreddamento; }
     void SetBatteriaRaffreddamento(bool Value) override { FBatteriaRaffreddamento = Value; }
+    double GetTfBatteria() const override { return FTfBatteria; }
+    void SetTfBatteria(double Value) override { FTfBatteria = Value; }
     IUNIDoubleCollectionPtr GetTinext() const override { return FTinext; }
     IUNIDoubleCollectionPtr GetTousup() const override { return FTousup; }
     IUNIDoubleCollectionPtr GetTinre() const override { return FTinre; }
@@ -101,11 +109,18 @@ public:
     IUNIDoubleCollectionPtr GetQHriscnd() const override { return FQHriscnd; }
     void Calcola() override;
 
-    // The recovery data are kept with the heating coil.
-    bool IsRecuperoSalvato() const { return FBatteriaRiscaldamento; }
+    // The unit recovers heat: it has a heating coil (whose unit always
+    // counted as recovering, however small its data) or recovery data of its own.
+    bool HasRecupero() const { return FBatteriaRiscaldamento || FqRec > 0 || FetaRec > 0; }
+    // The share of the extract air's heat the recovery unit passes to the
+    // outdoor air, its nominal efficiency less 0.1; 0 without recovery.
+    double EfficienzaRecupero() const { return HasRecupero() ? std::max(0.0, FetaRec - 0.1) : 0.0; }
 
 private:
-    double Fqsup = 0, FPsup = 0, Fqext = 0, FPext = 0, FqRec = 0, FetaRec = 0;
+    bool IsBatteriaSalvata() const { return FBatteriaRiscaldamento; }
+    bool IsTfBatteriaSalvata() const { return FBatteriaRiscaldamento && FTfBatteria != 0; }
+
+    double Fqsup = 0, FPsup = 0, Fqext = 0, FPext = 0, FqRec = 0, FetaRec = 0, FTfBatteria = 0;
     bool FBatteriaRiscaldamento = false, FBatteriaRiscaldamentoUmidifica = false, FBatteriaRaffreddamento = false;
     std::shared_ptr<TUNIDoubleCollection> FTinext, FTousup, FTinre, FToutre, FQauxsup, FQauxext, FQHriscnd;
 };

@@ -373,7 +373,16 @@ TEST_F(RigaCentrale, LUnitaDiTrattamentoAriaSoloPerUnaCentraleCheRiscalda)
         EXPECT_TRUE(u->GetBatteriaRiscaldamento());
         EXPECT_FALSE(u->GetBatteriaRiscaldamentoUmidifica());
         EXPECT_TRUE(u->GetBatteriaRaffreddamento());
+        EXPECT_EQ(u->GetTfBatteria(), 0) << "an empty coil temperature is the network's";
     }
+}
+
+TEST_F(RigaCentrale, LaBatteriaDiRiscaldamentoHaLaSuaTemperaturaDiMandata)
+{
+    const int id = Centrale(
+        {{"UTAPresente", true}, {"TipoSistema", 1}, {"BatteriaRisc", true}, {"TfBatteriaRisc", 55.0}});
+    Carica();
+    EXPECT_DOUBLE_EQ(Caricata(id)->GetUTA()->GetTfBatteria(), 55);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -444,13 +445,15 @@ TEST_F(PdcCalcolo, SinkTemperatureFromTankNetworkOrZones)
         const char *nome;
         Tipo ATipo;
         int Serbatoio;  // 0 none, 1 standard at 50, 2 solar without back-up at 60, 3 solar with back-up at 55
-        int UTA;        // 0 none, 1 with a heating coil, 2 ventilation and recovery only
+        int UTA;        // 0 none, 1 with a heating coil, 2 ventilation and recovery only,
+                        // 3 with a heating coil fed at its own 55 degrees
         double Tch;
     };
     const Caso casi[] = {
         {"network's monthly flow", Tipo::uePompaDiCaloreAcquaAcqua, 0, 0, 35},
         {"design flow for an air-handling unit's heating coil", Tipo::uePompaDiCaloreAcquaAcqua, 0, 1, 42},
         {"an air-handling unit without a heating coil", Tipo::uePompaDiCaloreAcquaAcqua, 0, 2, 35},
+        {"a heating coil's own flow temperature", Tipo::uePompaDiCaloreAcquaAcqua, 0, 3, 55},
         {"standard tank", Tipo::uePompaDiCaloreAcquaAcqua, 1, 1, 50},
         {"solar tank without back-up volume", Tipo::uePompaDiCaloreAcquaAcqua, 2, 0, 35},
         {"solar tank with back-up volume", Tipo::uePompaDiCaloreAcquaAcqua, 3, 0, 55},
@@ -465,6 +468,7 @@ TEST_F(PdcCalcolo, SinkTemperatureFromTankNetworkOrZones)
     a->Setqve0(100);
     b->Setqve0(300);
     GiorniRiscaldamento({{1, 31}});
+    std::map<int, double> copUTA;  // the full-load COP of the water-to-water cases by their unit
     for (const Caso &c : casi) {
         auto p = Nuova({ueServizioRiscaldamento}, c.ATipo);
         Temperature(p, 5);
@@ -482,11 +486,17 @@ TEST_F(PdcCalcolo, SinkTemperatureFromTankNetworkOrZones)
             s->SetVbu(c.Serbatoio == 3 ? 100 : 0);
         }
         centrale->SetHasUTA(c.UTA != 0);
-        centrale->GetUTA()->SetBatteriaRiscaldamento(c.UTA == 1);
+        centrale->GetUTA()->SetBatteriaRiscaldamento(c.UTA == 1 || c.UTA == 3);
+        centrale->GetUTA()->SetTfBatteria(c.UTA == 3 ? 55 : 0);
         centrale->GetDistribuzioneRiscaldamento()->SetTfdes(42);
         p->Calcola();
-        EXPECT_DOUBLE_EQ(p->GetBins()->GetMese(1)->GetItem(5)->GetTch(), c.Tch) << c.nome;
+        const IUNIBinPtr bin = p->GetBins()->GetMese(1)->GetItem(5);
+        EXPECT_DOUBLE_EQ(bin->GetTch(), c.Tch) << c.nome;
+        if (!c.Serbatoio) copUTA[c.UTA] = bin->GetCOPnh();
     }
+    // The warmer the coil's water, the lower the heat pump's COP.
+    EXPECT_LT(copUTA[3], copUTA[1]);
+    EXPECT_LT(copUTA[1], copUTA[0]);
 }
 
 TEST_F(PdcCalcolo, AirDeliveryWithoutZoneFlowsTakes20)

@@ -106,6 +106,25 @@ TEST_F(UTA, APlantThatDoesNotUseItsUnitLeavesEveryZoneOut)
     EXPECT_GT(uta->GetQauxsup()->GetValue(7), 0);
 }
 
+// Without a coil the unit still recovers: the outdoor air leaves the recovery
+// unit warmer, and no coil asks for heat.
+TEST_F(UTA, AUnitWithoutACoilStillRecoversAndAsksNoHeat)
+{
+    uta->SetBatteriaRiscaldamento(false);
+    uta->SetqRec(500);
+    uta->Calcola();
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(uta->GetTinre()->GetValue(m), 0) << m;
+        // 0 + (20 - 0) x (0.6 - 0.1)
+        EXPECT_NEAR(uta->GetToutre()->GetValue(m), 10, 1e-12) << m;
+        EXPECT_EQ(uta->GetQHriscnd()->GetValue(m), 0) << m;
+    }
+    uta->SetqRec(0);
+    uta->SetetaRec(0);
+    uta->Calcola();
+    EXPECT_EQ(uta->GetToutre()->Sum(), 0) << "a unit that only moves air recovers nothing";
+}
+
 TEST_F(UTA, TheHeatingCoilWarmsTheRecoveredAirToTheSupplyTemperature)
 {
     auto z = Zona(1, ueVentilazioneBilanciata, 1000);
@@ -353,28 +372,45 @@ TEST_F(Condotto, ASupplyDuctWithoutAirGivesZeroAndSaysSo)
 // ---------------------------------------------------------------------------
 // The engine file
 
-TEST_F(UTA, TheFileKeepsTheRecoveryDataOnlyWithTheHeatingCoil)
+TEST_F(UTA, TheFileKeepsTheRecoveryDataOfAUnitThatRecoversAndTheCoilsDataWithTheCoil)
 {
-    for (bool batteria : {true, false}) {
+    const struct {
+        const char *nome;
+        bool batteria;
+        double qRec, etaRec, TfBatteria;
+        bool recupero;
+    } casi[] = {
+        {"coil and recovery", true, 1200, 0.7, 55, true},
+        {"coil, network's flow temperature", true, 0, 0, 0, true},
+        {"recovery without a coil", false, 1200, 0.7, 55, true},
+        {"fans only", false, 0, 0, 0, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
         auto u = std::make_shared<TUNIUTA>();
-        u->SetBatteriaRiscaldamento(batteria);
+        u->SetBatteriaRiscaldamento(c.batteria);
         u->SetBatteriaRiscaldamentoUmidifica(true);
-        u->SetqRec(1200);
-        u->SetetaRec(0.7);
+        u->SetqRec(c.qRec);
+        u->SetetaRec(c.etaRec);
+        u->SetTfBatteria(c.TfBatteria);
         u->Setqsup(900);
         auto doc = NewDoc();
         u->SaveToXML(doc->EnsureRoot());
         const std::string xml = BodyXml(*doc);
-        for (const char *nome : {"<qRec>", "<etaRec>", "<Tinre>", "<Toutre>", "<BatteriaRiscaldamentoUmidifica>"})
-            EXPECT_EQ(xml.find(nome) != std::string::npos, batteria) << nome << "\n" << xml;
+        for (const char *nome : {"<qRec>", "<etaRec>", "<Tinre>", "<Toutre>"})
+            EXPECT_EQ(xml.find(nome) != std::string::npos, c.recupero) << nome << "\n" << xml;
+        EXPECT_EQ(xml.find("<BatteriaRiscaldamentoUmidifica>") != std::string::npos, c.batteria) << xml;
+        EXPECT_EQ(xml.find("<TfBatteria>") != std::string::npos, c.batteria && c.TfBatteria != 0) << xml;
         for (const char *nome : {"<qsup>", "<Psup>", "<qext>", "<Pext>", "<BatteriaRaffreddamento>", "<Tinext>",
                                  "<Tousup>", "<Qauxsup>", "<Qauxext>", "<QHriscnd>"})
             EXPECT_NE(xml.find(nome), std::string::npos) << nome << "\n" << xml;
         auto back = std::make_shared<TUNIUTA>();
         back->LoadFromXML(doc->EnsureRoot());
         EXPECT_EQ(back->Getqsup(), 900);
-        EXPECT_EQ(back->GetqRec(), batteria ? 1200 : 0);
-        EXPECT_EQ(back->GetBatteriaRiscaldamentoUmidifica(), batteria);
+        EXPECT_EQ(back->GetqRec(), c.qRec);
+        EXPECT_EQ(back->GetetaRec(), c.etaRec);
+        EXPECT_EQ(back->GetTfBatteria(), c.batteria ? c.TfBatteria : 0);
+        EXPECT_EQ(back->GetBatteriaRiscaldamentoUmidifica(), c.batteria);
     }
 }
 

@@ -59,7 +59,8 @@ protected:
         zona->SetFCve(1);
     }
 
-    void ConUTA()
+    // A plant with an air-handling unit serving the zone; Batteria: its heating coil.
+    IUNICentraleTermicaPtr ConUTA(bool Batteria = true, TUNIServizi Servizi = {TUNIServizio::ueServizioAcquaCalda})
     {
         static std::once_flag once;
         std::call_once(once, [] { ItemClassRegistry().RegisterClass(ClassOf<TGeneratoreVentilazione>()); });
@@ -68,8 +69,9 @@ protected:
         AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreVentilazione"))
             ->SetServizi({TUNIServizio::ueServizioRiscaldamento});
         c->SetHasUTA(true);
-        c->GetUTA()->SetBatteriaRiscaldamento(true);
-        zona->GetCentraliTermiche()->Add(c, {TUNIServizio::ueServizioAcquaCalda});
+        c->GetUTA()->SetBatteriaRiscaldamento(Batteria);
+        zona->GetCentraliTermiche()->Add(c, Servizi);
+        return c;
     }
 
     void Calcola()
@@ -177,6 +179,48 @@ TEST_F(Ventilazione, SupplyAirFactors)
         Calcola();
         EXPECT_DOUBLE_EQ(zona->GetbveH()->GetValue(3), c.bveH);
         EXPECT_DOUBLE_EQ(zona->GetbveC()->GetValue(3), c.bveC);
+    }
+}
+
+// A unit without a heating coil leaves the load to the zone, whose balanced
+// flow enters preheated by the unit's recovery.
+TEST_F(Ventilazione, AUnitWithoutACoilLowersTheHeatingFlowByItsRecovery)
+{
+    const struct {
+        const char *nome;
+        TipoFlusso flusso;
+        bool batteria, riscaldamento, recuperatoreZona;
+        double etaRec, bveH;
+    } casi[] = {
+        {"balanced, unit's recovery", TipoFlusso::ueVentilazioneBilanciata, false, true, false, 0.8, 0.3},
+        {"balanced, recovery below the offset", TipoFlusso::ueVentilazioneBilanciata, false, true, false, 0.05, 1},
+        {"the zone's own recovery first", TipoFlusso::ueVentilazioneBilanciata, false, true, true, 0.8, 0.6},
+        {"supply only: nothing to recover from", TipoFlusso::ueVentilazioneImmissione, false, true, false, 0.8, 1},
+        {"the unit does not serve the zone's heating", TipoFlusso::ueVentilazioneBilanciata, false, false, false, 0.8,
+         1},
+        {"with a coil the unit carries the load", TipoFlusso::ueVentilazioneBilanciata, true, true, false, 0.8, 1},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        Meccanica(c.flusso);
+        zona->SetRecuperatore(c.recuperatoreZona);
+        zona->SetetaV(0.5);
+        IUNICentraleTermicaPtr centrale =
+            ConUTA(c.batteria, c.riscaldamento ? TUNIServizi{TUNIServizio::ueServizioRiscaldamento}
+                                               : TUNIServizi{TUNIServizio::ueServizioAcquaCalda});
+        centrale->GetUTA()->SetetaRec(c.etaRec);
+        Calcola();
+        EXPECT_NEAR(zona->GetbveH()->GetValue(1), c.bveH, 1e-12);
+        EXPECT_EQ(zona->GetbveC()->GetValue(1), 1);
+        if (c.batteria) {
+            EXPECT_EQ(zona->GetHveRiscaldamento()->GetValue(1), 0);
+            continue;
+        }
+        // The heating coefficient follows the lowered flow; infiltration stays whole.
+        const double q = c.bveH * 150 + zona->Getqvex();
+        EXPECT_NEAR(zona->GetqvemnH()->GetValue(1), q, 1e-9);
+        EXPECT_NEAR(zona->GetHveRiscaldamento()->GetValue(1), q / 3, 1e-9);
     }
 }
 

@@ -385,12 +385,7 @@ void TEdificioCentraleTermicaFrame::Costruisci()
                                "edAssorbEleRipresa"));
     vpu->addWidget(ventilatore(QStringLiteral("Ventilatore di mandata"), "PortataNomMandata", "AssorbimentoEleMandata",
                                "edAssorbEleMandata"));
-    cbBatteriaRisc = CasellaCampo(*this, "cbBatteriaRisc", QStringLiteral("Batteria di riscaldamento"), "BatteriaRisc");
-    vpu->addWidget(cbBatteriaRisc);
-    pnlRecuperatore = new QWidget;
-    pnlRecuperatore->setObjectName(QStringLiteral("pnlRecuperatore"));
-    auto *vr = new QVBoxLayout(pnlRecuperatore);
-    vr->setContentsMargins(0, 0, 0, 0);
+    // A unit may recover heat with or without a heating coil.
     auto *gr = new QGroupBox(QStringLiteral("Recuperatore di calore"));
     auto *fr = ModuloCentrale(gr);
     fr->addRow(QStringLiteral("Portata nominale"),
@@ -401,12 +396,32 @@ void TEdificioCentraleTermicaFrame::Costruisci()
                ConUnita(nome(CampoNumero(*this, "EfficienzaNomRecuperatore", QStringLiteral(",0.0"), 0.0, 100.0),
                              "edEfficienzaNomRecuperatore"),
                         "%"));
-    vr->addWidget(gr);
+    vpu->addWidget(gr);
+    cbBatteriaRisc = CasellaCampo(*this, "cbBatteriaRisc", QStringLiteral("Batteria di riscaldamento"), "BatteriaRisc");
+    vpu->addWidget(cbBatteriaRisc);
+    pnlBatteria = new QWidget;
+    pnlBatteria->setObjectName(QStringLiteral("pnlBatteria"));
+    auto *vb = new QVBoxLayout(pnlBatteria);
+    vb->setContentsMargins(0, 0, 0, 0);
+    auto *fb = ModuloCentrale(nullptr);
+    edTfBatteriaRisc = CampoNumero(*this, "TfBatteriaRisc", QStringLiteral(",0.0"));
+    edTfBatteriaRisc->setObjectName(QStringLiteral("edTfBatteriaRisc"));
+    // Water that heats air is above 0 °C and below boiling.
+    edTfBatteriaRisc->CheckValue = [](double v) {
+        return v > 0 && v <= 100 ? std::string()
+                                 : std::string("La temperatura di mandata della batteria deve essere maggiore di "
+                                               "0 °C e non superiore a 100 °C.");
+    };
+    lblTfBatteriaRisc = new QLabel(QStringLiteral("Se vuota: la temperatura di mandata della distribuzione primaria"));
+    lblTfBatteriaRisc->setObjectName(QStringLiteral("lblTfBatteriaRisc"));
+    fb->addRow(QStringLiteral("Temperatura di mandata della batteria"),
+               RigaCampo(edTfBatteriaRisc, QStringLiteral("°C"), lblTfBatteriaRisc));
+    vb->addLayout(fb);
     cbBatteriaRiscUmi = CasellaCampo(*this, "cbBatteriaRiscUmi",
                                      QStringLiteral("La batteria di riscaldamento effettua anche l'umidificazione"),
                                      "BatteriaRiscUmi");
-    vr->addWidget(cbBatteriaRiscUmi);
-    vpu->addWidget(pnlRecuperatore);
+    vb->addWidget(cbBatteriaRiscUmi);
+    vpu->addWidget(pnlBatteria);
     vu->addWidget(pnlUTA);
     vu->addStretch();
     PageControl1->addTab(tabUTA, QStringLiteral("UTA"));
@@ -1048,7 +1063,7 @@ void TEdificioCentraleTermicaFrame::DistribuzioneCambiata()
     cbEquilibratura->setVisible(centralizzato && intervento == 2);
     pnlDescrizioneLibera->setVisible(verifica & 1);
     pnlUTA->setVisible(detail::Vero(Campo("UTAPresente")));
-    pnlRecuperatore->setVisible(cbBatteriaRisc->isChecked());
+    pnlBatteria->setVisible(cbBatteriaRisc->isChecked());
     pnlDistribuzioneSec->setVisible(detail::Vero(Campo("DistribuzioneSecondaria")));
     UpdateDistribuzioneSecondariaTab();
     UpdateContabilizzazioneDiretta();

@@ -100,7 +100,9 @@ public:
 
     // air handling
     QCheckBox *cbUTA = nullptr, *cbBatteriaRisc = nullptr, *cbBatteriaRiscUmi = nullptr;
-    QWidget *pnlUTA = nullptr, *pnlRecuperatore = nullptr;
+    QWidget *pnlUTA = nullptr, *pnlBatteria = nullptr;
+    framework::ui::TqxCurrencyEdit *edTfBatteriaRisc = nullptr;
+    QLabel *lblTfBatteriaRisc = nullptr;
 
     // secondary distribution
     QCheckBox *cbDistribuzioneSec = nullptr;

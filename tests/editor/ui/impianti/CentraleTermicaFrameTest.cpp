@@ -256,6 +256,44 @@ private slots:
         QVERIFY(p->cbDistribuzioneRaffComeRisc->isHidden());
     }
 
+    // A unit recovers heat with or without a heating coil; the coil asks its
+    // water's flow temperature, empty being the primary network's.
+    void theUnitsRecoveryAndItsCoilsFlowTemperature()
+    {
+        Impianto t;
+        t.Sql("UPDATE CentraliTermiche SET TipoSistema = 1, UTAPresente = 1, BatteriaRisc = 0 WHERE ID = ?", t.centrale);
+        auto *p = t.Pagina();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabUTA);
+        test::TestProgram::Settle();
+        auto *eta = p->findChild<TqxCurrencyEdit *>("edEfficienzaNomRecuperatore");
+        QVERIFY(eta);
+        QVERIFY(eta->isVisibleTo(p->tabUTA));
+        QVERIFY(p->findChild<QWidget *>("edPortataNomRecuperatore")->isVisibleTo(p->tabUTA));
+        QVERIFY(!p->cbBatteriaRisc->isChecked());
+        QVERIFY(!p->pnlBatteria->isVisibleTo(p->tabUTA));
+        kelvo::editor::ui::testing::DigitaInvio(eta, "80");
+        QCOMPARE(t.d.doc->CentraliTermiche.FieldByName("EfficienzaNomRecuperatore").AsFloat(), 80.0);
+
+        p->cbBatteriaRisc->click();
+        test::TestProgram::Settle();
+        QVERIFY(p->pnlBatteria->isVisibleTo(p->tabUTA));
+        QVERIFY(eta->isVisibleTo(p->tabUTA));
+        QVERIFY(p->edTfBatteriaRisc->isVisibleTo(p->tabUTA));
+        QVERIFY(p->edTfBatteriaRisc->text().isEmpty());
+        QCOMPARE(p->lblTfBatteriaRisc->text(), QString("Se vuota: la temperatura di mandata della distribuzione primaria"));
+        kelvo::editor::ui::testing::DigitaInvio(p->edTfBatteriaRisc, "55");
+        QCOMPARE(t.d.doc->CentraliTermiche.FieldByName("TfBatteriaRisc").AsFloat(), 55.0);
+        // No water at 0 °C or boiling heats the air: refused, the value kept.
+        RisposteCentrale risposte;
+        kelvo::editor::ui::testing::DigitaInvio(p->edTfBatteriaRisc, "0");
+        QVERIFY(risposte.Testi.contains(
+            "La temperatura di mandata della batteria deve essere maggiore di 0 °C e non superiore a 100 °C."));
+        QCOMPARE(t.d.doc->CentraliTermiche.FieldByName("TfBatteriaRisc").AsFloat(), 55.0);
+        t.d.doc->CentraliTermiche.Post();
+        QCOMPARE(t.Campo("TfBatteriaRisc").AsFloat(), 55.0);
+    }
+
     void theSecondaryDistributionsAreAddedAndRemoved()
     {
         Impianto t;
