@@ -11,6 +11,8 @@
 
 #include "editor/ui/impianti/frameEdificioGeneratoreFV.h"
 
+#include <filesystem>
+
 using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;
 using kelvo::editor::ui::testing::CalcolaAppartamento;
@@ -84,7 +86,10 @@ private slots:
             QVERIFY2(d.doc, qPrintable(d.messaggi.join("|")));
             QVERIFY(d.doc->HasEngine());
             golden::ConfrontoProgetto confronto(cartella.toStdString(), progetto.toStdString());
-            confronto.Stampe(*d.doc, programma.dir);
+            // The prints the project is kept with (the renovated flat keeps its APE and Legge 10 only).
+            const std::string kept = std::string(KELVO_TEST_DATA_DIR) + "/golden/" + cartella.toStdString();
+            confronto.Stampe(*d.doc, programma.dir, std::filesystem::exists(kept + "/dettaglio_calcoli.txt"),
+                             std::filesystem::exists(kept + "/targa_energetica.txt"));
             confronto.Verifica();
         } catch (const std::exception &e) {
             QFAIL(e.what());
