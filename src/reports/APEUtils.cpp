@@ -6,6 +6,7 @@
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/GeneratoriCombustione.h"
+#include "engine/plants/GeneratoriModelli.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/StrUtils.h"
 
@@ -30,6 +31,10 @@ struct TColonne {
     IUNIDoubleCollectionPtr (*IngressoCentrale)(const IUNICentraleTermica &);
     IUNIDoubleCollectionPtr (*Quota)(const IUNICentraleTermicaItem &);
     IUNIDoubleCollectionPtr (*UscitaGenerazione)(const IUNIResults &);
+    // The generators' input as their balance counts it (GenerationInput),
+    // solar collectors included; otherwise the fuel or electricity of every
+    // generator but the collectors.
+    bool IngressoBilancio = false;
 };
 
 const TColonne kRiscaldamento{
@@ -58,6 +63,7 @@ const TColonne kAcquaCalda{
     [](const IUNICentraleTermica &c) { return c.GetQdinw(); },
     [](const IUNICentraleTermicaItem &l) { return l.Getfw(); },
     [](const IUNIResults &r) { return r.GetQgnoutw(); },
+    true,
 };
 
 // The emission-loss series of a system; hot-water systems have none.
@@ -139,12 +145,13 @@ struct TAccumulo {
             const IUNIGeneratoriPtr generatori = centrale->GetGeneratori();
             for (int g = 0; g < generatori->GetCount(); ++g) {
                 const IUNIGeneratorePtr gen = generatori->GetItem(g);
-                if (!Conteggiato(gen)) continue;
+                if (!Col.IngressoBilancio && !Conteggiato(gen)) continue;
                 const IUNIDoubleCollectionPtr gnin = gen->GetQgnin()->GetServizio(Col.Servizio);
                 const IUNIDoubleCollectionPtr gnaux = gen->GetQgnaux()->GetServizio(Col.Servizio);
                 const IUNICombustibilePtr fuel = gen->GetCombustibile();
                 for (int m = 1; m <= 12; ++m) {
-                    const double term = f->GetValue(m) * gnin->GetValue(m);
+                    const double term = f->GetValue(m) * (Col.IngressoBilancio ? GenerationInput(gen, Col.Servizio, m)
+                                                                               : gnin->GetValue(m));
                     GenIn += term;
                     GenInM[m] += term;
                     // A generator without a fuel adds nothing to the primary energy.
@@ -213,6 +220,15 @@ void ZonaBreakdown(const IUNIZonaTermicaPtr &Zona, const TColonne &Col, double &
 }
 
 } // namespace
+
+double GenerationInput(const IUNIGeneratorePtr &Generatore, TUNIServizio Servizio, int Mese)
+{
+    const double in = Generatore->GetQgnin()->GetServizio(Servizio)->GetValue(Mese);
+    const double out = Generatore->GetQgnout()->GetServizio(Servizio)->GetValue(Mese);
+    if (!Conteggiato(Generatore)) return out;
+    if (Supports<IUNIPompaDiCalore>(Generatore)) return std::max(in, out);
+    return in;
+}
 
 void TEnergyByFuel::Add(const IUNICombustibilePtr &Fuel, double Quantity)
 {

@@ -58,6 +58,15 @@ private:
     std::vector<std::string> FNames;
 };
 
+// The energy a generator takes in for a service in month m (1..12) as its
+// generation balance counts it: its fuel or electricity; for a heat pump
+// also the heat it draws from its source (what it gives beyond its
+// electricity); for solar thermal collectors the heat they deliver, as the
+// certificate counts solar energy (not the radiation on them). What it gives
+// is never more than this, so its losses are not below 0 but for a
+// condensing generator's latent heat on the lower heating value.
+double GenerationInput(const engine::IUNIGeneratorePtr &Generatore, engine::TUNIServizio Servizio, int Mese);
+
 // --- certification, yearly
 void ComputeHeatingPrimaryBreakdown(const IUNICertificazionePtr &Certificazione, double &Emission, double &Control,
                                     double &Distribution, double &Generation, double &PrimaryGeneration);

@@ -238,6 +238,43 @@ TEST(APEUtils, CoolingAndHotWaterReadTheirOwnColumns)
     EXPECT_DOUBLE_EQ(gm[9], 0.75);
 }
 
+// What a generator takes in for its generation balance, by kind: the fuel
+// or electricity; a heat pump also the heat of its source; solar collectors
+// the heat they deliver, not the radiation on them. The hot water's
+// generation efficiency reads it, collectors included, and stays within 1.
+TEST(APEUtils, TheGenerationBalanceTakesInTheSourceHeatAndTheCollectorsHeat)
+{
+    struct Caso {
+        const char *Classe;
+        double In, Out, Ingresso;
+    };
+    const Caso casi[] = {
+        {"GeneratoreCombustione", 100, 92, 100},
+        {"GeneratoreCombustione", 100, 105, 100},  // condensing, on the lower heating value
+        {"PompaDiCalore", 30, 90, 90},             // COP 3: 60 from the source
+        {"PompaDiCalore", 100, 22, 100},           // COP 0,22: nothing from the source, 78 lost
+        {"SolareTermico", 264, 48, 48},            // 264 of radiation, 48 delivered
+    };
+    for (const Caso &c : casi) {
+        Riscaldamento r;
+        r.zona->GetCentraliTermiche()->Clear();
+        r.link = r.Collega(r.zona, r.centrale, {ueServizioAcquaCalda});
+        r.centrale->GetGeneratori()->Clear();
+        auto g = r.Generatore(r.centrale, c.Classe, 30, {ueServizioAcquaCalda}, 0);
+        Mensile(g->GetQgnin()->GetServizio(ueServizioAcquaCalda), c.In);
+        Mensile(g->GetQgnout()->GetServizio(ueServizioAcquaCalda), c.Out);
+        Mensile(r.zona->GetQWnd(), 10);
+        Mensile(r.zona->GetQgnoutw(), c.Out);
+        EXPECT_DOUBLE_EQ(GenerationInput(g, ueServizioAcquaCalda, 4), c.Ingresso) << c.Classe << " " << c.Out;
+        double need, dist, gen;
+        GetDHWPrimaryBreakdown(r.certificazione, need, dist, gen);
+        EXPECT_DOUBLE_EQ(gen, c.Out / c.Ingresso) << c.Classe << " " << c.Out;
+        TMonthArray n, d, gm;
+        GetDHWSubsystemEnergies(r.certificazione, n, d, gm);
+        EXPECT_DOUBLE_EQ(gm[6], c.Out / c.Ingresso) << c.Classe << " " << c.Out;
+    }
+}
+
 TEST(APEUtils, FuelQuantitiesAreGatheredPerFuelInTheOrderFirstMet)
 {
     Riscaldamento r;

@@ -55,15 +55,6 @@ engine::IUNIDoubleCollectionPtr IngressoZona(const engine::TUNIZonaTermica &z, T
     }
 }
 
-TUNIServizio Servizio(TLato lato)
-{
-    switch (lato) {
-    case TLato::Riscaldamento: return TUNIServizio::ueServizioRiscaldamento;
-    case TLato::Raffrescamento: return TUNIServizio::ueServizioRaffrescamento;
-    default: return TUNIServizio::ueServizioAcquaCalda;
-    }
-}
-
 // The mean fluid temperature of a zone's systems on one side in a month:
 // the highest supply and the lowest return, a 0 taking the first place.
 double TemperaturaZona(const engine::TUNIZonaTermica &z, TLato lato, int m)
@@ -102,9 +93,10 @@ void Tubazioni(const IXMLNodePtr &circuito, const engine::IUNIDistribuzione &d, 
 }
 
 // The results of a circuit: the need and input of every zone the plant
-// serves, the network's losses and auxiliaries, the plant's output.
+// serves, the network's auxiliaries; its losses and efficiency from the same
+// need and input (the generators' output may hold storage losses and a
+// ventilation unit's coil, which are not the network's).
 void Risultati(const IXMLNodePtr &circuito, const engine::IUNICentraleTermica &c, TLato lato,
-               const std::function<double(int)> &perdite, double perditeAnno,
                const std::function<double(int)> &elettrica, double elettricaAnno)
 {
     const auto zone = ZoneServite(c);
@@ -127,14 +119,14 @@ void Risultati(const IXMLNodePtr &circuito, const engine::IUNICentraleTermica &c
         for (const auto *z : zone) x += Mese(IngressoZona(*z, lato), m);
         return x;
     };
-    const auto qgnout = c.GetQgnout() ? c.GetQgnout()->GetServizio(Servizio(lato)) : nullptr;
     const IXMLNodePtr risultati = circuito->AddChild("risultati");
     ValoriMeseAnno(risultati, {{"fabbisogno", fabbisogno, fabbisognoAnno},
                                {"energiaInIngresso", ingresso, ingressoAnno},
-                               {"perdite", perdite, perditeAnno},
+                               {"perdite", [&](int m) { return ingresso(m) - fabbisogno(m); },
+                                ingressoAnno - fabbisognoAnno},
                                {"energiaElettrica", elettrica, elettricaAnno},
-                               {"efficienza", [&](int m) { return fabbisogno(m) / Mese(qgnout, m); },
-                                fabbisognoAnno / Anno(qgnout)}});
+                               {"efficienza", [&](int m) { return fabbisogno(m) / ingresso(m); },
+                                fabbisognoAnno / ingressoAnno}});
 }
 
 }  // namespace
@@ -162,8 +154,7 @@ void TEsportazioneXMLCompleto::WriteCircuitoIdraulico(const IXMLNodePtr &distrib
             DodiciValori(t, [&](int m) {
                 return (Mese(Distribuzione.GetTr(), m) + Mese(Distribuzione.GetTf(), m)) / 2;
             });
-        Risultati(c, Centrale, lato, M(Distribuzione.GetQdlw()), Anno(Distribuzione.GetQdlw()),
-                  M(Distribuzione.GetQdauxw()), Anno(Distribuzione.GetQdauxw()));
+        Risultati(c, Centrale, lato, M(Distribuzione.GetQdauxw()), Anno(Distribuzione.GetQdauxw()));
     }
 }
 
@@ -178,16 +169,12 @@ void TEsportazioneXMLCompleto::WriteCircuitoACS(const IXMLNodePtr &distribuzione
     Tubazioni(c, Distribuzione, TipoTubazione);
     c->GetChild("temperaturaMediaFluido")
         ->SetText(NumeroXMLCompleto((Mese(Distribuzione.GetTf(), 1) + Mese(Distribuzione.GetTr(), 1)) / 2, -1));
-    // The losses and auxiliaries of the carriers the network has.
+    // The auxiliaries of the carriers the network has.
     const bool aria = Aria(Distribuzione);
-    const auto perdite = [&](int m) {
-        return (aria ? Mese(Distribuzione.GetQdla(), m) : 0.0) + Mese(Distribuzione.GetQdlw(), m);
-    };
     const auto elettrica = [&](int m) {
         return (aria ? Mese(Distribuzione.GetQdauxa(), m) : 0.0) + Mese(Distribuzione.GetQdauxw(), m);
     };
-    Risultati(c, Centrale, TLato::AcquaCalda, perdite,
-              (aria ? Anno(Distribuzione.GetQdla()) : 0.0) + Anno(Distribuzione.GetQdlw()), elettrica,
+    Risultati(c, Centrale, TLato::AcquaCalda, elettrica,
               (aria ? Anno(Distribuzione.GetQdauxa()) : 0.0) + Anno(Distribuzione.GetQdauxw()));
 }
 
@@ -217,8 +204,7 @@ void TEsportazioneXMLCompleto::WriteCircuitoAeraulico(const IXMLNodePtr &distrib
             DodiciValori(e->AddChild("temperatureUbicazione"), [&](int m) { return Mese(t->GetTa(), m); });
         }
         DodiciValori(c->AddChild("temperaturaAria"), [&](int m) { return TemperaturaZona(*z, lato, m); });
-        Risultati(c, Centrale, lato, M(Distribuzione.GetQdla()), Anno(Distribuzione.GetQdla()),
-                  M(Distribuzione.GetQdauxa()), Anno(Distribuzione.GetQdauxa()));
+        Risultati(c, Centrale, lato, M(Distribuzione.GetQdauxa()), Anno(Distribuzione.GetQdauxa()));
     }
 }
 

@@ -62,10 +62,13 @@ void TEsportazioneXMLCompleto::WriteCombustibili(const IXMLNodePtr &Impianto, co
         for (int i = 0; i < generatori->GetCount(); ++i) {
             const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
             if (!g->GetServizi().Contains(s)) continue;
-            // A generator without a fuel (solar collectors) burns nothing.
             const engine::IUNICombustibilePtr fuel = g->GetCombustibile();
             if (!fuel) continue;
-            const double e = periodo::Pesato(g->GetQgnin()->GetServizio(s), link, s, Periodo);
+            // Solar collectors give the heat they deliver, as the certificate
+            // prints solar thermal energy: the radiation on them is no carrier.
+            const bool solare = engine && fuel == engine->GetCombustibileSolare();
+            const double e =
+                periodo::Pesato((solare ? g->GetQgnout() : g->GetQgnin())->GetServizio(s), link, s, Periodo);
             const std::string nome = NomeCombustibile(fuel, elettrica);
             double d = 0;
             std::string unita;

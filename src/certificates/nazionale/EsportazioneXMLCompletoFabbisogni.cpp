@@ -117,11 +117,13 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
     Scrivi(involucro, "Qlr", qlr);
     Scrivi(involucro, "QHimp", qh1);
 
-    if (Periodo < 0) reports::GetHeatingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
+    // The generation's efficiency is written from the part's own figures.
+    double generazione = 0;
+    if (Periodo < 0) reports::GetHeatingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, generazione);
     else {
         reports::TMonthArray e, r, d, g;
         reports::GetHeatingSubsystemEnergies(Certificazione, e, r, d, g);
-        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
+        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo];
     }
     p.QgOut = Valore(Certificazione->GetQgnouth(), Periodo);
     const IXMLNodePtr impianto = periodo::ScriviImpianto(riscaldamento, p);

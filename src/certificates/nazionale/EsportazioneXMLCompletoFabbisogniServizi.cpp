@@ -59,11 +59,13 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
     Scrivi(involucro, "QCimp", qcimp);
     if (raffrescate.empty()) return;
 
-    if (Periodo < 0) reports::GetCoolingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
+    // The generation's efficiency is written from the part's own figures.
+    double generazione = 0;
+    if (Periodo < 0) reports::GetCoolingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, generazione);
     else {
         reports::TMonthArray e, r, d, g;
         reports::GetCoolingSubsystemEnergies(Certificazione, e, r, d, g);
-        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
+        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo];
     }
     p.QgOut = Valore(Certificazione->GetQgnoutc(), Periodo);
     const IXMLNodePtr impianto = periodo::ScriviImpianto(raffrescamento, p);
@@ -108,7 +110,7 @@ void TEsportazioneXMLCompleto::WriteFabbisogniACS(const IXMLNodePtr &Record, int
             for (int i = 0; i < generatori->GetCount(); ++i) {
                 const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
                 aux += periodo::Pesato(g->GetQgnaux()->GetServizio(w), link, w, Periodo);
-                qlg += periodo::Pesato(g->GetQgnin()->GetServizio(w), link, w, Periodo) -
+                qlg += periodo::IngressoPesato(g, link, w, Periodo) -
                        periodo::Pesato(g->GetQgnout()->GetServizio(w), link, w, Periodo);
             }
         });
@@ -117,12 +119,13 @@ void TEsportazioneXMLCompleto::WriteFabbisogniACS(const IXMLNodePtr &Record, int
     Scrivi(consumi, "Qw", qw);
     if (!producing) return;
 
+    // The generation's efficiency is written from the part's own figures.
     double need, etaD, etaG;
     if (Periodo < 0) reports::GetDHWPrimaryBreakdown(Certificazione, need, etaD, etaG);
     else {
         reports::TMonthArray n, d, g;
         reports::GetDHWSubsystemEnergies(Certificazione, n, d, g);
-        etaD = d[Periodo], etaG = g[Periodo];
+        etaD = d[Periodo];
     }
     const IXMLNodePtr impianto = acs->AddChild("impianto");
     Scrivi(impianto, "QerOut", qw);
@@ -134,9 +137,10 @@ void TEsportazioneXMLCompleto::WriteFabbisogniACS(const IXMLNodePtr &Record, int
     Scrivi(distribuzione, "ETAd", etaD * 100);
     Scrivi(impianto->AddChild("accumulo"), "Qla", qla);
     const IXMLNodePtr generazione = impianto->AddChild("generazione");
-    Scrivi(generazione, "QgOut", Valore(Certificazione->GetQgnoutw(), Periodo));
+    const double qgout = Valore(Certificazione->GetQgnoutw(), Periodo);
+    Scrivi(generazione, "QgOut", qgout);
     Scrivi(generazione, "Qlg", qlg);
-    Scrivi(generazione, "ETAg", etaG * 100);
+    Scrivi(generazione, "ETAg", periodo::RendimentoGenerazione(qgout, qlg) * 100);
     Scrivi(generazione, "Qintegrazione", 0);
     const IXMLNodePtr ausiliari = impianto->AddChild("ausiliariElettrici");
     Scrivi(ausiliari, "ausiliariDistribuzione", qdaux);

@@ -10,6 +10,7 @@
 #include "engine/plants/Accumuli.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/Distribuzione.h"
+#include "reports/APEUtils.h"
 
 #include <cmath>
 #include <memory>
@@ -44,6 +45,24 @@ inline double Pesato(const engine::IUNIDoubleCollectionPtr &x, const engine::IUN
     return s;
 }
 
+// What a generator takes in for the service, as its balance counts it
+// (reports::GenerationInput), weighted by the link's share like Pesato.
+inline double IngressoPesato(const engine::IUNIGeneratorePtr &g, const engine::IUNICentraleTermicaItem &Link,
+                             engine::TUNIServizio Servizio, int Periodo)
+{
+    if (Periodo > 0) return reports::GenerationInput(g, Servizio, Periodo) * Link.GetFattore(Servizio, Periodo);
+    double s = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double v = reports::GenerationInput(g, Servizio, m) * Link.GetFattore(Servizio, m);
+        if (!std::isnan(v)) s += v;
+    }
+    return s;
+}
+
+// The generation part's efficiency from its own figures: what the
+// generators give over what they take in (given plus lost).
+inline double RendimentoGenerazione(double QgOut, double Qlg) { return QgOut / (QgOut + Qlg); }
+
 // Days of the period in a year of 365 days.
 inline int Giorni(int Periodo)
 {
@@ -61,7 +80,7 @@ inline void Scrivi(const IXMLNodePtr &Parent, const std::string &Name, double x)
 // order the file lists them.
 struct TImpiantoClimatizzazione {
     double QeOut = 0, Qle = 0, EtaE = 0, Qlr = 0, EtaR = 0, QdOut = 0, Qld = 0, EtaD = 0, Qla = 0, QgOut = 0, Qlg = 0,
-           EtaG = 0, AuxE = 0, AuxD = 0, AuxG = 0;
+           AuxE = 0, AuxD = 0, AuxG = 0;
 };
 
 // A zone's heating or cooling systems added in: emission, control and
@@ -96,7 +115,7 @@ inline void SommaCentrale(const engine::IUNICentraleTermicaItem &Link, const eng
     const engine::IUNIGeneratoriPtr generatori = Centrale.GetGeneratori();
     for (int i = 0; generatori && i < generatori->GetCount(); ++i) {
         const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
-        s.Qlg += Pesato(g->GetQgnin()->GetServizio(Servizio), Link, Servizio, Periodo) -
+        s.Qlg += IngressoPesato(g, Link, Servizio, Periodo) -
                  Pesato(g->GetQgnout()->GetServizio(Servizio), Link, Servizio, Periodo);
         s.AuxG += Pesato(g->GetQgnaux()->GetServizio(Servizio), Link, Servizio, Periodo);
     }
@@ -122,7 +141,7 @@ inline IXMLNodePtr ScriviImpianto(const IXMLNodePtr &Servizio, const TImpiantoCl
     const IXMLNodePtr generazione = impianto->AddChild("generazione");
     Scrivi(generazione, "QgOut", s.QgOut);
     Scrivi(generazione, "Qlg", s.Qlg);
-    Scrivi(generazione, "ETAg", s.EtaG * 100);
+    Scrivi(generazione, "ETAg", RendimentoGenerazione(s.QgOut, s.Qlg) * 100);
     Scrivi(generazione, "Qintegrazione", 0);
     const IXMLNodePtr ausiliari = impianto->AddChild("ausiliariElettrici");
     Scrivi(ausiliari, "ausiliariEmissione", s.AuxE);

@@ -213,6 +213,11 @@ public:
 
 TEST_F(CircuitiProva, AHydraulicCircuitCarriesTheNetworkAndTheResultsOfEveryServedZone)
 {
+    // August without heating.
+    for (auto &z : zone) {
+        z->GetQdinh()->SetValue(8, 0);
+        z->GetSistemiRiscaldamento()->GetItem(0)->GetQdout()->SetValue(8, 0);
+    }
     const IXMLNodePtr d = radice->AddChild("distribuzione");
     e.WriteCircuitoIdraulico(d, *rete, *centrale, 0, true);
     ASSERT_EQ(Figli(d), (std::vector<std::string>{"circuito"}));
@@ -227,13 +232,17 @@ TEST_F(CircuitiProva, AHydraulicCircuitCarriesTheNetworkAndTheResultsOfEveryServ
     const std::string m = c + "/risultati/valoriMensili/mese[1]/";
     EXPECT_EQ(Testo(xml, m + "fabbisogno"), "30");
     EXPECT_EQ(Testo(xml, m + "energiaInIngresso"), "36");
-    EXPECT_EQ(Testo(xml, m + "perdite"), "4");
+    // Losses and efficiency from the circuit's own input and output (not the
+    // network's pipe losses of 4, nor the plant's output of 40).
+    EXPECT_EQ(Testo(xml, m + "perdite"), "6");
     EXPECT_EQ(Testo(xml, m + "energiaElettrica"), "1");
-    EXPECT_EQ(Testo(xml, m + "efficienza"), "0.75");
-    // No plant output in July: efficiency 0, not a division by zero.
-    EXPECT_EQ(Testo(xml, c + "/risultati/valoriMensili/mese[7]/efficienza"), "0");
-    EXPECT_EQ(Testo(xml, c + "/risultati/valoriAnnuali/fabbisogno"), "360");
-    EXPECT_EQ(Testo(xml, c + "/risultati/valoriAnnuali/efficienza"), "0.8182");
+    EXPECT_EQ(Testo(xml, m + "efficienza"), "0.8333");
+    // The plant's output, 0 in July, is not the circuit's input.
+    EXPECT_EQ(Testo(xml, c + "/risultati/valoriMensili/mese[7]/efficienza"), "0.8333");
+    // A month the circuit takes nothing in: efficiency 0, not a division by zero.
+    EXPECT_EQ(Testo(xml, c + "/risultati/valoriMensili/mese[8]/efficienza"), "0");
+    EXPECT_EQ(Testo(xml, c + "/risultati/valoriAnnuali/fabbisogno"), "330");
+    EXPECT_EQ(Testo(xml, c + "/risultati/valoriAnnuali/efficienza"), "0.8333");
 }
 
 TEST_F(CircuitiProva, WithTheUsersDataEachServedZoneGivesACircuitAtItsOwnTemperatures)
@@ -278,22 +287,27 @@ TEST_F(CircuitiProva, AnAnalyticalNetworkListsItsPipesWithThePipeKind)
     EXPECT_EQ(Testi(xml, t + "/temperatureUbicazione/valore"), Ripeti("15", 12));
 }
 
-TEST_F(CircuitiProva, HotWaterHasOneCircuitWithTheJanuaryMeanAndTheLossesOfItsCarriers)
+TEST_F(CircuitiProva, HotWaterHasOneCircuitWithTheJanuaryMeanAndItsOwnBalance)
 {
     auto acs = centrale->GetDistribuzioneAcquaCalda();
     acs->SetFluidoTermovettore({TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua});
     acs->GetTf()->SetValue(1, 55);
     acs->GetTr()->SetValue(1, 44);
     Mensile(acs->GetQdlw(), 3);
-    Mensile(acs->GetQdla(), 100);  // no air in the network: not counted
     acs->SetUsaDatiUtenza(true);
-    for (auto &z : zone) Mensile(z->GetSistemiAcquaCalda()->Add()->GetQdout(), 2);
+    for (auto &z : zone) {
+        Mensile(z->GetSistemiAcquaCalda()->Add()->GetQdout(), 2);
+        Mensile(z->GetQdinw(), 4);
+    }
     const IXMLNodePtr d = radice->AddChild("distribuzione");
     e.WriteCircuitoACS(d, *acs, *centrale, 0);
     EXPECT_EQ(Figli(d), (std::vector<std::string>{"circuito"}));
     EXPECT_EQ(Testo(xml, "//circuitoACS/temperaturaMediaFluido"), "49.5");
     EXPECT_EQ(Testo(xml, "//circuitoACS/risultati/valoriMensili/mese[1]/fabbisogno"), "6");
-    EXPECT_EQ(Testo(xml, "//circuitoACS/risultati/valoriMensili/mese[1]/perdite"), "3");
+    // What the served zones take in less what their systems are given (not
+    // the network's pipe losses of 3), and the ratio of the two.
+    EXPECT_EQ(Testo(xml, "//circuitoACS/risultati/valoriMensili/mese[1]/perdite"), "6");
+    EXPECT_EQ(Testo(xml, "//circuitoACS/risultati/valoriMensili/mese[1]/efficienza"), "0.5");
 }
 
 TEST_F(CircuitiProva, AnAirNetworkGivesOneCircuitPerServedZoneAndItsDuctsTheirDirection)
@@ -320,7 +334,8 @@ TEST_F(CircuitiProva, AnAirNetworkGivesOneCircuitPerServedZoneAndItsDuctsTheirDi
     EXPECT_EQ(Testi(xml, "(//circuitoAeraulico)[1]/listaCanali/canale/tipo"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(Figli(xml.SelectNodes("(//circuitoAeraulico)[1]/listaCanali/canale[3]")->GetItem(0)),
               (std::vector<std::string>{"trasmittanza", "lunghezza", "temperatureUbicazione"}));
-    EXPECT_EQ(Testo(xml, "(//circuitoAeraulico)[1]/risultati/valoriMensili/mese[1]/perdite"), "7");
+    // The served zones' input less their systems' output, as every circuit.
+    EXPECT_EQ(Testo(xml, "(//circuitoAeraulico)[1]/risultati/valoriMensili/mese[1]/perdite"), "6");
 }
 
 TEST_F(CircuitiProva, ANetworkWithoutTheWritersCarrierWritesNothing)

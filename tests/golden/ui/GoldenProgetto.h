@@ -15,6 +15,7 @@
 #include "document/dmDocument.h"
 #include "editor/ImportExport.h"
 #include "editor/StampaStruttura.h"
+#include "engine/core/Errors.h"
 #include "framework/AppConf.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "lib/db/GenUtilsData.h"
@@ -23,6 +24,7 @@
 #include "lib/util/DateTime.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
+#include "lib/xml/XMLDocument.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10_2015.h"
 
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace kelvo::golden {
 
@@ -97,6 +100,126 @@ struct DatiCertificato {
     double Prestazione = 80.0;
 };
 
+namespace motore {
+
+inline std::string Cifre(const std::string &testo)
+{
+    char *fine = nullptr;
+    const double v = std::strtod(testo.c_str(), &fine);
+    if (testo.empty() || !fine || *fine) return testo;
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
+inline std::vector<IXMLNodePtr> Elementi(const IXMLNodePtr &n)
+{
+    std::vector<IXMLNodePtr> figli;
+    for (int i = 0; i < n->GetChildCount(); ++i)
+        if (const IXMLNodePtr f = n->GetChild(i); f && !f->GetName().empty() && f->GetName()[0] != '#') figli.push_back(f);
+    return figli;
+}
+
+// One line per value, its path from the node; a month series (any group of
+// plain values) on one line, its values in order. The elements named in
+// senza are left out with what they hold.
+inline void Appiattisci(const IXMLNodePtr &n, const std::string &percorso, std::string &out,
+                        const std::set<std::string> &senza = {})
+{
+    const std::vector<IXMLNodePtr> figli = Elementi(n);
+    if (figli.empty()) {
+        out += percorso + " = " + Cifre(n->GetText()) + "\n";
+        return;
+    }
+    bool foglie = figli.size() > 1;
+    for (const IXMLNodePtr &f : figli) foglie = foglie && Elementi(f).empty();
+    if (foglie) {
+        std::string riga;
+        for (const IXMLNodePtr &f : figli) riga += " " + f->GetName() + "=" + Cifre(f->GetText());
+        out += percorso + ":" + riga + "\n";
+        return;
+    }
+    for (const IXMLNodePtr &f : figli)
+        if (!senza.count(f->GetName())) Appiattisci(f, percorso + "/" + f->GetName(), out, senza);
+}
+
+// The plants of an engine file, each generator on its own path
+// ("CentraleTermica 1/Generatore 2 PompaDiCalore/Qgnin/Qgninh: gen=..."):
+// what each generator takes in, gives and loses month by month, with the
+// data that bound it (catalogue, collector, fuel). The heat pump's bins, the
+// climate of the heating period and the distributions' temperatures are left
+// out: the monthly figures hold what the balances are made of.
+inline void Impianti(const IXMLNodePtr &radice, std::string &out)
+{
+    const std::set<std::string> senza = {"Bins", "PeriodoRiscaldamento", "DistribuzioneRiscaldamento",
+                                         "DistribuzioneAcquaCalda", "CentraleElettrica"};
+    if (const IXMLNodePtr combustibili = radice->FindChild("Combustibili"))
+        for (const IXMLNodePtr &c : Elementi(combustibili)) {
+            const IXMLAttributePtr id = c->GetAttribute("id");
+            Appiattisci(c, "Combustibile " + (id ? id->GetText() : std::string("?")), out);
+        }
+    for (const char *gruppo : {"CentraliTermiche", "CentraliElettriche"}) {
+        const IXMLNodePtr centrali = radice->FindChild(gruppo);
+        if (!centrali) continue;
+        int i = 0;
+        for (const IXMLNodePtr &centrale : Elementi(centrali)) {
+            const std::string nome = centrale->GetName() + " " + std::to_string(++i);
+            for (const IXMLNodePtr &parte : Elementi(centrale)) {
+                if (senza.count(parte->GetName())) continue;
+                if (parte->GetName() != "Generatori") {
+                    Appiattisci(parte, nome + "/" + parte->GetName(), out, senza);
+                    continue;
+                }
+                int j = 0;
+                for (const IXMLNodePtr &g : Elementi(parte))
+                    Appiattisci(g, nome + "/Generatore " + std::to_string(++j) + " " + g->GetName(), out, senza);
+            }
+        }
+    }
+}
+
+} // namespace motore
+
+// The figures of every engine file of the saved project: the messages of its
+// calculation, each certificate's needs, energies and indices month by
+// month, and the building's plants generator by generator.
+inline std::string FigureMotore(framework::TDocumentBase &doc)
+{
+    std::string out;
+    for (const std::string &file : FileMotori(doc)) {
+        TXMLDocument xml;
+        xml.LoadFromBytes(LeggiFile(file), file);
+        const IXMLNodePtr radice = xml.EnsureRoot();
+        out += "[" + fs::path(file).filename().string() + "]\n";
+        // The engine's messages, each once with the items it names.
+        if (const IXMLNodePtr errori = radice->FindChild("Errors")) {
+            std::vector<std::pair<int, std::string>> messaggi;
+            for (const IXMLNodePtr &e : motore::Elementi(errori)) {
+                if (!e->FindChild("Code")) continue;
+                const int codice = e->FindChild("Code")->GetAsInteger();
+                const std::string dato = e->FindChild("Data") ? e->FindChild("Data")->GetText() : std::string();
+                auto it = std::find_if(messaggi.begin(), messaggi.end(), [&](const auto &m) { return m.first == codice; });
+                if (it == messaggi.end()) messaggi.emplace_back(codice, dato);
+                else it->second += ", " + dato;
+            }
+            for (const auto &[codice, dati] : messaggi) {
+                const engine::TUNIErrorCode *m = engine::FindUNIErrorCode(codice);
+                out += "Messaggio " + std::to_string(codice) + " (" + dati + "): " + (m ? m->Message : "") + "\n";
+            }
+        }
+        if (const IXMLNodePtr certificazioni = radice->FindChild("Certificazioni"))
+            for (int i = 0; i < certificazioni->GetChildCount(); ++i) {
+                const IXMLNodePtr certificato = certificazioni->GetChild(i);
+                if (certificato->GetName() == "Certificazione") motore::Appiattisci(certificato, "Certificazione", out);
+            }
+        // The building's own calculation: the reference buildings' files
+        // figure their plants with the decree's reference efficiencies over
+        // the real plant's series, no balance of their own.
+        if (fs::path(file).filename() == "calcolo.xml") motore::Impianti(radice, out);
+    }
+    return out;
+}
+
 // One project's comparisons: its goldens in tests/data/golden/<cartella>, the
 // calculated project kept as tests/data/progetti/<progetto>. The differences
 // gather in differenze, printed whole by the test at its end.
@@ -124,6 +247,8 @@ public:
         const std::string copia = cartella + "/oggi.kvdoc3";
         fs::copy_file(salvato, copia, fs::copy_options::overwrite_existing);
         Progetto(copia, conservato);
+        // Every kept project's engine results, which the physics test reads.
+        Confronta("motore.txt", FigureMotore(doc));
     }
     // The whole diff on the output: a failure message is cut short.
     void Verifica()
