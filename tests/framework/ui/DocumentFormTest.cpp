@@ -345,7 +345,10 @@ private slots:
         QApplication::sendEvent(window, &activate);
         program.Settle();
         QVERIFY(PendingOpenFiles().isEmpty());
-        QCOMPARE(window->DocumentName(), QString("b"));
+        // In a window of its own: the document open before stays.
+        QCOMPARE(window->DocumentName(), QString("a"));
+        QCOMPARE(DocumentFormCount(), 2);
+        QCOMPARE(ActiveDocumentForm()->DocumentName(), QString("b"));
     }
 
     void closingTheLastWindowAsksToEndTheProgram()
