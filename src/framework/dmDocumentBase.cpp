@@ -420,8 +420,7 @@ uint16_t DescriptorVersion(const std::string &containerFile)
         return 0;
     }
     if (info.Document().EnsureRoot()->GetName() != "contents") return 0;
-    const uint16_t version = ParseDocumentVersion(info.GetValue("document", "version").AsString());
-    return (version >> 8) != 0 ? version : 0;
+    return ParseDocumentVersion(info.GetValue("document", "version").AsString());
 }
 
 } // namespace
