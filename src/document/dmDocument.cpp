@@ -58,6 +58,7 @@ public:
     }
     void UpgradeData(db::SqliteDatabase &o, db::SqliteDatabase &n) const override { UpgradeDocumentData(o, n); }
     void ConvertDatabase(db::TQXConnection &c, uint16_t v) const override { ConvertDocumentDatabase(c, v); }
+    framework::TEntryRules EntryRules() const override { return TDocument::ContainerEntryRules(); }
 };
 
 void Table(TQXDataSet &ds, db::TQXConnection &connection, const char *name, const char *table)

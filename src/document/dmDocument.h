@@ -177,6 +177,9 @@ public:
 
     std::string GetCalcFileName(int index) const;
     static std::string GetResultFileName(const std::string &workFile, int index);
+    // The result files as the container knows them: their temporaries, and
+    // the size each may inflate to for the document's zones.
+    static framework::TEntryRules ContainerEntryRules();
     std::string GetContabilizzazioneFileName() const;
     bool HasCalcResults(int index) const;
     bool HasContabilizzazioneResults() const;

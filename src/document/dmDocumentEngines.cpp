@@ -5,9 +5,11 @@
 #include "engine/core/Errors.h"
 #include "framework/DocumentContainer.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/db/SqliteDatabase.h"
 #include "lib/util/Exceptions.h"
 #include "lib/xml/XMLDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -32,6 +34,32 @@ bool FileExists(const std::string &path)
 }
 
 } // namespace
+
+framework::TEntryRules TDocument::ContainerEntryRules()
+{
+    framework::TEntryRules rules;
+    rules.ResultFiles.assign(std::begin(kResultFileNames), std::end(kResultFileNames));
+    rules.ResultFiles.push_back(kContabilizzazioneFile);
+    // A calculation writes about 0,35 MB a thermal zone into each result file
+    // (67 MB at 200 zones): a file several times larger than any the
+    // program can have written for the document's zones is no result of it.
+    rules.SizeLimit = [](const std::string &entryName, const std::string &databaseFile) -> uint64_t {
+        if (std::find(std::begin(kResultFileNames), std::end(kResultFileNames), entryName) == std::end(kResultFileNames))
+            return 0;
+        int64_t zones = 0;
+        try {
+            db::SqliteDatabase database;
+            database.Open(databaseFile, true, false);
+            if (database.TableExists("Zone"))
+                zones = database.Query("SELECT Count(*) FROM Zone").rows.at(0).at(0).AsInt64();
+        } catch (const std::exception &) {
+            zones = 0;  // the database's own checks tell what is wrong with it
+        }
+        constexpr uint64_t base = uint64_t(8) << 20, perZone = uint64_t(2) << 20;
+        return base + perZone * uint64_t(std::max<int64_t>(zones, 1));
+    };
+    return rules;
+}
 
 std::string TDocument::GetResultFileName(const std::string &workFile, int index)
 {

@@ -71,8 +71,15 @@ AttachmentTarget AttachmentPath(const std::string &entryName)
 
 constexpr int AttachmentLevel = 3;
 
+// A file of the side folder the program made on its way to another: only at
+// the top of the folder, where it writes its result set.
+bool IsOwnTemporary(const std::string &relative, const TEntryRules &rules)
+{
+    return relative.find('/') == std::string::npos && IsTransientFileName(relative, rules.ResultFiles);
+}
+
 std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &contentsXml, const std::string &databaseFile,
-                                  const std::vector<std::string> *attachments)
+                                  const std::vector<std::string> *attachments, const TEntryRules &rules)
 {
     TByteMemoryStream contents(contentsXml);
     zip.AddStream(contents, ContentsEntryName, Now());
@@ -85,7 +92,7 @@ std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &conten
     std::vector<std::string> missing;
     if (attachments != nullptr)
         for (const std::string &path : *attachments) {
-            if (IsTransientFileName(FileNameOf(path)))
+            if (IsOwnTemporary(FileNameOf(path), rules))
                 continue;  // a file on its way to another is no part of the document
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -131,6 +138,8 @@ namespace {
     int code = 0;
     try {
         std::rethrow_exception(failure);
+    } catch (const EDocumentDamaged &) {
+        throw;  // it says itself what is damaged
     } catch (const EInOutError &e) {
         code = e.ErrorCode;
     } catch (const fs::filesystem_error &e) {
@@ -150,7 +159,32 @@ namespace {
 
 } // namespace
 
-void ExtractDocument(const std::string &containerFile, const std::string &workFile, std::vector<std::string> *attachments)
+namespace {
+
+std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+// Refuses an entry whose inflated size passes its limit, before a byte of it
+// is written: a document of a few MB could otherwise fill the disk.
+void CheckEntrySize(const TZipDecompressor &zip, int index, uint64_t limit, const std::string &containerFile)
+{
+    const uint64_t size = zip.GetHeader(index).UncompressedSize;
+    if (size <= limit) return;
+    throw EDocumentDamaged("Il documento \"" + FullPath(containerFile) + "\" è danneggiato: il file \"" +
+                           zip.GetName(index) + "\" che contiene si espanderebbe a " + Megabytes(size) +
+                           ", oltre il limite di " + Megabytes(limit) +
+                           " per quel file. Il documento non viene aperto e il file non è stato modificato.");
+}
+
+uint64_t EntryLimit(const TEntryRules &rules, const std::string &entryName, const std::string &databaseFile)
+{
+    const uint64_t limit = rules.SizeLimit ? rules.SizeLimit(entryName, databaseFile) : 0;
+    return limit != 0 ? limit : AttachmentSizeLimit;
+}
+
+} // namespace
+
+void ExtractDocument(const std::string &containerFile, const std::string &workFile, std::vector<std::string> *attachments,
+                     const TEntryRules &rules)
 {
     std::string createdFolder;
     try {
@@ -166,12 +200,16 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
                 if (!IsKnownEntry(zip.GetName(i))) {
                     AttachmentTarget target = AttachmentPath(zip.GetName(i));
                     // What a killed calculation left and an earlier save packed.
-                    if (!target.folder && IsTransientFileName(FileNameOf(target.relative)))
+                    if (!target.folder && IsOwnTemporary(target.relative, rules))
                         continue;
                     extra.emplace_back(i, std::move(target));
                 }
 
+        CheckEntrySize(zip, db, AttachmentSizeLimit, containerFile);
         zip.ExtractToFile(db, workFile);
+        for (const auto &[index, target] : extra)
+            if (!target.folder)
+                CheckEntrySize(zip, index, EntryLimit(rules, target.relative, workFile), containerFile);
 
         if (!extra.empty()) {
             const std::string folder = AttachmentsFolder(workFile);
@@ -203,14 +241,16 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
 }
 
 std::vector<std::string> PackDocument(const std::string &containerFile, const std::string &contentsXml,
-                                      const std::string &databaseFile, const std::vector<std::string> *attachments)
+                                      const std::string &databaseFile, const std::vector<std::string> *attachments,
+                                      const TEntryRules &rules)
 {
     TZipCompressor zip(containerFile);
-    return PackInto(zip, contentsXml, databaseFile, attachments);
+    return PackInto(zip, contentsXml, databaseFile, attachments, rules);
 }
 
 std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const std::string &contentsXml,
-                                          const std::string &databaseFile, const std::vector<std::string> *attachments)
+                                          const std::string &databaseFile, const std::vector<std::string> *attachments,
+                                          const TEntryRules &rules)
 {
     // A document made read-only is kept as it is: replacing it by a rename
     // would pass over the protection its owner gave it.
@@ -225,7 +265,7 @@ std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const
         documentFile,
         [&](TByteFileStream &out) {
             TZipCompressor zip(out);
-            missing = PackInto(zip, contentsXml, databaseFile, attachments);
+            missing = PackInto(zip, contentsXml, databaseFile, attachments, rules);
             for (int i = 0; i < zip.GetCount(); ++i)
                 expected.push_back(zip.GetName(i));
         },
@@ -252,7 +292,10 @@ std::optional<std::string> ReadDocumentInfo(const std::string &containerFile)
         const int index = zip.IndexOf(ContentsEntryName);
         if (index < 0)
             return std::nullopt;
+        CheckEntrySize(zip, index, DescriptorSizeLimit, containerFile);
         return zip.ExtractToString(index);
+    } catch (const EDocumentDamaged &) {
+        throw;
     } catch (...) {
         RaiseInvalidDocument(containerFile);
     }

@@ -4,7 +4,10 @@
 // are the container operations the document class runs; it makes the
 // descriptor's XML itself and hands it over as text.
 
+#include "lib/util/Exceptions.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,31 @@ namespace kelvo::framework {
 
 inline constexpr const char *ContentsEntryName = "contents.xml";
 inline constexpr const char *DatabaseEntryName = "document.mdb";
+
+// What a document class tells the container about the files beside its
+// database.
+struct TEntryRules {
+    // The result files the program writes into the side folder, by name:
+    // their temporaries are the program's own (IsTransientFileName) and never
+    // part of a document. Any other file is the user's, whatever its name.
+    std::vector<std::string> ResultFiles;
+    // The largest inflated size, in bytes, of the entry of that name, given
+    // the document's extracted database; 0 (or unset) for AttachmentSizeLimit.
+    std::function<uint64_t(const std::string &entryName, const std::string &databaseFile)> SizeLimit;
+};
+
+// The largest inflated size of the descriptor: it holds five short texts.
+inline constexpr uint64_t DescriptorSizeLimit = 16 * 1024;
+// The largest inflated size of the database and of any attached file a
+// document may carry (512 MB); a document with a larger entry is damaged.
+inline constexpr uint64_t AttachmentSizeLimit = uint64_t(512) << 20;
+
+// A container refused as damaged, with the cause in its message (an entry
+// past its size, naming it): it is no file of another format either.
+class EDocumentDamaged : public EWarning {
+public:
+    using EWarning::EWarning;
+};
 
 // "M.m" as (M shl 8) or m: M before the first ".", m after it; a part that
 // is missing or not a number counts 0 ("2.5" -> 517, "3" -> 768, "" -> 0).
@@ -31,8 +59,10 @@ std::string AttachmentsFolder(const std::string &workFile);
 // failure raises EWarning "Documento \"<full path>\" non valido"; a side
 // folder created here is removed again; the working copy is left to the
 // caller.
+// An entry larger than its limit (rules.SizeLimit) refuses the container
+// with EDocumentDamaged naming the entry, before it is written.
 void ExtractDocument(const std::string &containerFile, const std::string &workFile,
-                     std::vector<std::string> *attachments);
+                     std::vector<std::string> *attachments, const TEntryRules &rules = {});
 
 // Writes a container into containerFile (created or truncated): the given
 // descriptor text as "contents.xml" dated now, databaseFile as
@@ -42,7 +72,7 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
 // pass; a partly written container is not a valid zip.
 std::vector<std::string> PackDocument(const std::string &containerFile, const std::string &contentsXml,
                                       const std::string &databaseFile,
-                                      const std::vector<std::string> *attachments);
+                                      const std::vector<std::string> *attachments, const TEntryRules &rules = {});
 
 // Saves a container over documentFile without risking the previous file:
 // packs beside it, flushes to the disk, reads every entry back (names, order
@@ -50,10 +80,12 @@ std::vector<std::string> PackDocument(const std::string &containerFile, const st
 // documentFile as it was. Answers the missing attachments as PackDocument.
 std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const std::string &contentsXml,
                                           const std::string &databaseFile,
-                                          const std::vector<std::string> *attachments);
+                                          const std::vector<std::string> *attachments,
+                                          const TEntryRules &rules = {});
 
-// The text of "contents.xml"; nothing when the container has none. Any
-// failure raises EWarning "Documento \"<full path>\" non valido".
+// The text of "contents.xml"; nothing when the container has none. A
+// descriptor past DescriptorSizeLimit raises EDocumentDamaged naming it; any
+// other failure EWarning "Documento \"<full path>\" non valido".
 std::optional<std::string> ReadDocumentInfo(const std::string &containerFile);
 
 // The warning for attachments left out of a saved container; empty when

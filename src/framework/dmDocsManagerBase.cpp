@@ -6,6 +6,7 @@
 #include "framework/dmArchiveSoggetti.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/JetImport.h"
+#include "lib/db/SqliteDatabase.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
@@ -440,14 +441,15 @@ TDocumentBase *TDocsManagerBase::OpenDocument(const std::string &fileName)
 
     const TDocumentClass &cls = DocumentClass();
     uint16_t version = 0;
-    const bool convert = cls.NeedsConversion(fileName, version);
+    // The descriptor is read once: what it says goes on to the preparation.
+    TPrepareInfo info;
+    const bool convert = cls.NeedsConversion(fileName, version, &info);
     const std::string name = DisplayName(fileName);
     std::vector<std::string> steps;
     if (convert) steps.push_back("Conversione documento " + name + "...");
     steps.push_back("Apertura documento " + name + "...");
 
     std::unique_ptr<TDocumentBase> opened;
-    TPrepareInfo info;
     TDocumentBase *document = nullptr;
     try {
         RunWait(Attesa_Apertura_Doc, steps, [&](IWaitCallback &wait) {
@@ -774,6 +776,10 @@ void TDocsManagerBase::CheckArchives(const std::string &folder)
         // A Jet archive of the Windows generation is converted and then
         // always rebuilt on the program's structure.
         const bool converted = ConvertJetArchive(file);
+        // Opening rolls back what a killed program left half written; only
+        // an archive that is still unsound then is damaged, and the user is
+        // told which and why.
+        if (!converted) CheckArchiveIntegrity(*cls, file);
         const uint16_t user = db::ReadDatabaseVersion(file, DatabasePassword());
         const uint16_t base = db::ReadDatabaseVersion(GetBaseArchiveFileName(i), DatabasePassword());
         if (converted || user < base || (user == base && ArchiveSchemaChanged(folder, i))) {
@@ -795,6 +801,21 @@ void TDocsManagerBase::CheckArchives(const std::string &folder)
         }
     });
     for (const std::string &w : warnings) Warn(w);
+}
+
+void TDocsManagerBase::CheckArchiveIntegrity(const TArchiveClass &cls, const std::string &file)
+{
+    std::string problem;
+    try {
+        db::SqliteDatabase database;
+        database.Open(file, true, false);
+        problem = database.QuickCheck();
+    } catch (const std::exception &e) {
+        problem = e.what();
+    }
+    if (!problem.empty())
+        throw EWarning("L'archivio \"" + cls.GetDisplayName() + "\" (\"" + file +
+                       "\") è danneggiato e non supera la verifica di integrità: " + problem + ".");
 }
 
 bool TDocsManagerBase::ArchiveSchemaChanged(const std::string &folder, int index)

@@ -209,6 +209,8 @@ public:
     // (converting Jet files first); what could not be carried over is
     // reported through OnWarning. A file that is no database is kept aside
     // (DamagedArchiveName), a new archive made, and that is reported too.
+    // A journal a killed program left is rolled back first; an archive that
+    // then fails SQLite's quick check raises EWarning naming it and the cause.
     void CheckArchives(const std::string &folder);
     // In a pre-release build, whether the user archive's structure differs
     // from the program's; False otherwise.
@@ -255,6 +257,7 @@ protected:
     TDocumentBase *Adopt(std::unique_ptr<TDocumentBase> document);
 
 private:
+    static void CheckArchiveIntegrity(const TArchiveClass &cls, const std::string &file);
     // A new, empty user archive of the index at target, with the structure
     // and version of the program's.
     void CreateUserArchive(int index, const std::string &target) const;

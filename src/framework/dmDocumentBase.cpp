@@ -315,7 +315,7 @@ std::string DamagedDocumentMessage(const std::string &containerFile)
 std::string DamagedDescriptorMessage(const std::string &containerFile)
 {
     return "Il descrittore del documento \"" + FullPathOf(containerFile) + "\" (" + ContentsEntryName +
-           ") è danneggiato: il documento è stato letto dal suo database e il descrittore è stato ricostruito. "
+           ") manca o non è valido: il documento è stato letto dal suo database e il descrittore è stato ricostruito. "
            "Salvare il documento per scriverlo nel file.";
 }
 
@@ -404,18 +404,45 @@ bool TDocumentClass::SchemaMatchesTemplate(const std::string &databaseFile) cons
     }
 }
 
-bool TDocumentClass::NeedsConversion(const std::string &containerFile, uint16_t &version) const
+namespace {
+
+// The version a container's descriptor gives; 0 when it gives none that can
+// be used: no descriptor, not XML, another root element, no version, or one
+// that is not a number. A container that cannot be read raises EWarning.
+uint16_t DescriptorVersion(const std::string &containerFile)
 {
-    version = 0;
+    const std::optional<std::string> text = framework::ReadDocumentInfo(containerFile);
+    if (!text) return 0;
     TDocumentInfo info;
     try {
-        ReadDocumentInfo(containerFile, info);
+        info.LoadFromText(*text);
+    } catch (const std::exception &) {
+        return 0;
+    }
+    if (info.Document().EnsureRoot()->GetName() != "contents") return 0;
+    return ParseDocumentVersion(info.GetValue("document", "version").AsString());
+}
+
+} // namespace
+
+TEntryRules TDocumentClass::EntryRules() const { return {}; }
+
+bool TDocumentClass::NeedsConversion(const std::string &containerFile, uint16_t &version, TPrepareInfo *info) const
+{
+    version = 0;
+    try {
+        version = DescriptorVersion(containerFile);
+    } catch (const EDocumentDamaged &) {
+        throw;
     } catch (const std::exception &) {
         // Not a container of ours, or damaged: preparing the working copy
         // offers it to the filters.
-        return true;
     }
-    version = ParseDocumentVersion(info.GetValue("document", "version").AsString());
+    if (info) {
+        info->DescriptorChecked = true;
+        info->DescriptorDamaged = version == 0;
+    }
+    if (version == 0) return true;
     const uint16_t program = GetDocumentVersion();
     if (program < version) throw EWarning(NewerStructureMessage(version, program));
     if (version < program) return true;
@@ -511,6 +538,7 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
 {
     TPrepareInfo local;
     TPrepareInfo &result = info ? *info : local;
+    const bool descriptorChecked = result.DescriptorChecked, descriptorDamaged = result.DescriptorDamaged;
     result = TPrepareInfo();
     const std::vector<std::string> given = attachments ? *attachments : std::vector<std::string>();
 
@@ -519,7 +547,9 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
     try {
         bool isContainer = true;
         try {
-            ExtractDocument(containerFile, extracted, attachments);
+            ExtractDocument(containerFile, extracted, attachments, EntryRules());
+        } catch (const EDocumentDamaged &) {
+            throw;
         } catch (const EWarning &) {
             isContainer = false;
             if (attachments) *attachments = given;
@@ -542,11 +572,18 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
                 throw EWarning(DamagedDocumentMessage(containerFile));
             const uint16_t version = ExtractedVersion(extracted, containerFile);
             const uint16_t program = GetDocumentVersion();
-            try {
-                TDocumentInfo descriptor;
-                ReadDocumentInfo(containerFile, descriptor);
-            } catch (const EWarning &) {
-                result.DescriptorDamaged = true;
+            // A descriptor without a version it can be read by is damaged
+            // too: the database says what the document is.
+            if (descriptorChecked) {
+                result.DescriptorDamaged = descriptorDamaged;
+            } else {
+                try {
+                    result.DescriptorDamaged = DescriptorVersion(containerFile) == 0;
+                } catch (const EDocumentDamaged &) {
+                    throw;
+                } catch (const EWarning &) {
+                    result.DescriptorDamaged = true;
+                }
             }
             result.DatabaseVersion = version;
             if (program < version) throw EWarning(NewerStructureMessage(version, program));
@@ -645,7 +682,7 @@ std::vector<std::string> TDocumentClass::PackDocument(TQXConnection &connection,
 {
     TDocumentInfo info;
     FillDocumentInfo(connection, info);
-    return framework::PackDocument(containerFile, info.SaveToText(), databaseFile, attachments);
+    return framework::PackDocument(containerFile, info.SaveToText(), databaseFile, attachments, EntryRules());
 }
 
 std::vector<std::string> TDocumentClass::PackDocumentFile(const std::string &containerFile,
@@ -669,7 +706,7 @@ std::vector<std::string> TDocumentClass::SaveContainer(TQXConnection &connection
                        "file resta com'era.");
     TDocumentInfo info;
     FillDocumentInfo(connection, info);
-    return SaveDocumentFile(documentFile, info.SaveToText(), databaseFile, attachments);
+    return SaveDocumentFile(documentFile, info.SaveToText(), databaseFile, attachments, EntryRules());
 }
 
 void TDocumentClass::ReadDocumentInfo(const std::string &containerFile, TDocumentInfo &info)
@@ -811,8 +848,10 @@ void TDocumentBase::OpenWorkDatabase(const std::string &workFile)
         const std::string side = ExcludeTrailingPathDelimiter(folder);
         CompleteFileSet(side);
         RemoveStaleSiblingTemps(side);
+        const std::vector<std::string> results = GetClass().EntryRules().ResultFiles;
         for (const auto &entry : fs::recursive_directory_iterator(folder, ec))
-            if (entry.is_regular_file() && !IsTransientFileName(entry.path().filename().string()))
+            if (entry.is_regular_file() && !(entry.path().parent_path() == fs::path(side) &&
+                                             IsTransientFileName(entry.path().filename().string(), results)))
                 files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());

@@ -13,6 +13,7 @@
 // Working copies live in TPathUtils::WorkFilesFolder, which survives a crash,
 // so that unsaved work can be recovered.
 
+#include "framework/DocumentContainer.h"
 #include "lib/db/AccessDB.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/GenUtils.h"
@@ -125,6 +126,9 @@ struct TPrepareInfo {
     // writes the descriptor anew.
     bool DescriptorDamaged = false;
     uint16_t DatabaseVersion = 0;
+    // Given by the caller: the descriptor was read already (NeedsConversion),
+    // and DescriptorDamaged says what it found, so it is not read again.
+    bool DescriptorChecked = false;
 };
 
 class TDocumentClass {
@@ -163,6 +167,11 @@ public:
     // datasets of a new document of this class (TDocumentBase::TablesRead).
     virtual std::vector<std::string> RequiredTables() const;
 
+    // What the container is told of the files beside the database: the
+    // result files the program writes there and the size each entry may
+    // inflate to. None here.
+    virtual TEntryRules EntryRules() const;
+
     // The template's version (MajorVersion * 256 + MinorVersion).
     uint16_t GetDocumentVersion() const;
     // The file's schema fingerprint equals the template's. The template's is
@@ -172,7 +181,10 @@ public:
     // Reads the descriptor's version; raises the newer-structure warning for
     // a document newer than the program. Answers whether it needs converting
     // (True for a file whose descriptor cannot be read, with version 0).
-    bool NeedsConversion(const std::string &containerFile, uint16_t &version) const;
+    // A descriptor that is missing or holds no version ("<x/>", "abc") is
+    // damaged: when info is given it says so (and that it was read), for
+    // PrepareWorkFile. A descriptor past its size limit raises EDocumentDamaged.
+    bool NeedsConversion(const std::string &containerFile, uint16_t &version, TPrepareInfo *info = nullptr) const;
     // The working copy of a container, ready to open: extracted and, as its
     // version asks, imported, rebuilt or kept as it is. The attachments go to
     // the side folder of the answer and their paths into the list. A working

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace kelvo;
@@ -307,6 +308,47 @@ TEST_F(DocumentTest, ResultFilesRemovedByAResetAreNotReportedMissingOnSave)
     framework::ExtractDocument(saved, Doc("estratto.mdb"), &estratti);
     ASSERT_EQ(estratti.size(), 1u);
     EXPECT_EQ(tfs::path(estratti[0]).filename(), "pianta.png");
+}
+
+// The container knows the document's result set: a temporary of a result
+// file goes, a file of the user's stays whatever its name; and a result file
+// that inflates far past what a calculation writes for the document's zones
+// refuses the document, naming it, before anything is written.
+TEST_F(DocumentTest, TheResultSetBoundsItsFilesAndKnowsItsTemporaries)
+{
+    const std::string pianta = doc->AddAttachment("misure.xml.tmp");
+    std::ofstream(pianta) << "<misure/>";
+    const std::string temporaneo = doc->AddAttachment("calcolo.xml.tmp");
+    std::ofstream(temporaneo) << "<a metà";
+    PutResult(rfCalcolo);
+    doc->Attachments().Add(ResultFile(rfCalcolo));
+    const std::string saved = Doc("Casa.kvdoc3");
+    EXPECT_TRUE(doc->SaveAs(saved).empty());
+    std::vector<std::string> attachments;
+    const std::string work = TDocument::ClassRef().PrepareWorkFile(saved, false, &attachments);
+    std::vector<std::string> names;
+    for (const std::string &path : attachments) names.push_back(tfs::path(path).filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"calcolo.xml", "misure.xml.tmp"}));
+    tfs::remove(work);
+    tfs::remove_all(framework::AttachmentsFolder(work));
+
+    // One zone: a few MB at most. 24 MB of a result file is no result of it.
+    const framework::TEntryRules rules = TDocument::ContainerEntryRules();
+    ASSERT_TRUE(rules.SizeLimit);
+    EXPECT_EQ(rules.SizeLimit("misure.xml.tmp", doc->WorkFileName()), 0u);
+    const uint64_t limit = rules.SizeLimit("calcolo.xml", doc->WorkFileName());
+    EXPECT_GE(limit, uint64_t(4) << 20);
+    EXPECT_LT(limit, uint64_t(24) << 20);
+    PutResult(rfCalcolo, std::string(size_t(24) << 20, ' '));
+    const std::string bomb = Doc("Bomba.kvdoc3");
+    doc->SaveAs(bomb);
+    ASSERT_LT(tfs::file_size(bomb), uint64_t(2) << 20);
+    const std::vector<std::string> before = WorkFiles();
+    const std::string warning = framework::testing::WarningOf(
+        [&] { TDocument::ClassRef().PrepareWorkFile(bomb, false, &attachments); });
+    EXPECT_EQ(warning.rfind("Il documento \"" + bomb + "\" è danneggiato: il file \"calcolo.xml\"", 0), 0u) << warning;
+    EXPECT_EQ(WorkFiles(), before);
 }
 
 TEST_F(DocumentTest, AContainerWithoutATableTheDocumentReadsIsRefusedUnchanged)

@@ -3,6 +3,8 @@
 
 #include "framework/InfoProgrammi.h"
 #include "framework/dmDocsManager.h"
+#include "framework/ByteStreams.h"
+#include "framework/ZipFile.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/JetImport.h"
 #include "lib/util/StrUtils.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace kelvo;
 using namespace kelvo::framework;
@@ -657,26 +660,166 @@ TEST_F(DocsManagerTest, ADamagedArchiveIsKeptAsideAndANewOneMade)
     EXPECT_EQ(DamagedArchiveName(dir + "/x/A.mdb", "1"), dir + "/x/A danneggiato 1 [1].mdb");
 }
 
-// A document whose descriptor is zeroed keeps its name: it is read from its
-// database, marked to be saved, and the user is told the descriptor is rebuilt.
+namespace {
+
+const std::string kFaults6 = std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-6";
+
+// A copy of a kept folder or file, writable as the user's own.
+void CopyFixture(const std::string &from, const std::string &to)
+{
+    dfs::copy(from, to, dfs::copy_options::recursive);
+    dfs::permissions(to, dfs::perms::owner_write, dfs::perm_options::add);
+    if (dfs::is_directory(to))
+        for (const auto &e : dfs::recursive_directory_iterator(to))
+            dfs::permissions(e.path(), dfs::perms::owner_write, dfs::perm_options::add);
+}
+
+} // namespace
+
+namespace {
+
+// A copy of a container with its descriptor replaced (none when nullopt) and
+// every other entry as it was.
+std::string WithDescriptor(const std::string &from, const std::string &to, const std::optional<std::string> &contents)
+{
+    TZipDecompressor in(from);
+    TZipCompressor out(to);
+    if (contents) {
+        TByteMemoryStream text(*contents);
+        out.AddStream(text, ContentsEntryName, Now());
+    }
+    for (int i = 0; i < in.GetCount(); ++i) {
+        if (SameText(in.GetName(i), ContentsEntryName)) continue;
+        TByteMemoryStream data;
+        in.ExtractToStream(i, data);
+        data.SetPosition(0);
+        out.AddStream(data, in.GetName(i), Now());
+    }
+    out.Close();
+    return to;
+}
+
+} // namespace
+
+// A document whose descriptor is zeroed, missing or foreign keeps its name:
+// it is read from its database, marked to be saved, and the user is told the
+// descriptor is rebuilt.
 TEST_F(DocsManagerTest, ADamagedDescriptorIsToldAndTheDocumentKeepsItsName)
 {
-    const std::string file = Doc("descrittore-azzerato.kvdoc3");
-    dfs::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-5/descriptor-zeroed-opens-untitled.kvdoc3",
-                   file);
-    dfs::permissions(file, dfs::perms::owner_write, dfs::perm_options::add);
-    TDocumentBase *doc = manager->OpenDocument(file);
-    EXPECT_EQ(doc->FileName(), file);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(warnings, std::vector<std::string>{DamagedDescriptorMessage(file)});
-    manager->BackupEnabled = false;
-    manager->SaveDocument(*doc, file);
-    std::optional<std::string> descriptor = ReadDocumentInfo(file);
-    ASSERT_TRUE(descriptor);
-    TDocumentInfo info;
-    info.LoadFromText(*descriptor);
-    EXPECT_EQ(info.GetValue("document", "version").AsString(), ProgramVersionText());
-    manager->CloseDocument(doc);
+    const std::string faults5 = std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-5/";
+    const std::string missing = kFaults6 + "/descriptor-missing-opens-untitled.kvdoc3";
+    struct Case {
+        const char *name;
+        std::string source;
+        std::optional<std::string> descriptor;  // replaces the source's when set
+    } cases[] = {
+        {"zeroed", faults5 + "descriptor-zeroed-opens-untitled.kvdoc3", std::nullopt},
+        {"missing", missing, std::nullopt},
+        {"foreign root", kFaults6 + "/descriptor-foreign-root-opens-untitled.kvdoc3", std::nullopt},
+        {"version abc", kFaults6 + "/descriptor-version-abc-opens-untitled.kvdoc3", std::nullopt},
+        {"empty contents", missing, std::string("<?xml version=\"1.0\"?><contents/>")},
+        {"no version", missing, std::string("<contents><document><creation>Kelvo</creation></document></contents>")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Doc(std::string("descrittore ") + c.name + ".kvdoc3");
+        if (c.descriptor)
+            WithDescriptor(c.source, file, c.descriptor);
+        else
+            CopyFixture(c.source, file);
+        warnings.clear();
+        TDocumentBase *doc = manager->OpenDocument(file);
+        EXPECT_EQ(doc->FileName(), file);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(warnings, std::vector<std::string>{DamagedDescriptorMessage(file)});
+        manager->BackupEnabled = false;
+        manager->SaveDocument(*doc, file);
+        std::optional<std::string> descriptor = ReadDocumentInfo(file);
+        ASSERT_TRUE(descriptor);
+        TDocumentInfo info;
+        info.LoadFromText(*descriptor);
+        EXPECT_EQ(info.GetValue("document", "version").AsString(), ProgramVersionText());
+        manager->CloseDocument(doc);
+    }
+}
+
+// A descriptor is a few hundred bytes: one that would inflate past its limit
+// refuses the document as damaged, naming the entry, before it is read.
+TEST_F(DocsManagerTest, ADescriptorPastItsSizeIsRefusedNamingIt)
+{
+    const std::string file = WithDescriptor(kFaults6 + "/descriptor-missing-opens-untitled.kvdoc3",
+                                            Doc("descrittore enorme.kvdoc3"),
+                                            ContentsXml(ProgramVersionText()) + std::string(DescriptorSizeLimit, ' '));
+    ASSERT_LT(dfs::file_size(file), 1u << 20);
+    const std::string before = FileBytes(file);
+    const std::vector<std::string> workFilesBefore = WorkFiles();
+    const std::string warning = WarningOf([&] { manager->OpenDocument(file); });
+    EXPECT_EQ(warning.rfind("Il documento \"" + file + "\" è danneggiato: il file \"contents.xml\"", 0), 0u) << warning;
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(WorkFiles(), workFilesBefore);
+}
+
+
+// A program killed while it wrote to an archive leaves the archive's rollback
+// journal: the archive is sound once the journal is rolled back, and the
+// work area opens with the user's data, the half-made change undone.
+TEST_F(DocsManagerTest, AWorkAreaLeftByAKillInsideAnArchiveTransactionOpens)
+{
+    for (const char *fixture : {"workarea-edificio-hot-journal", "workarea-soggetti-hot-journal"}) {
+        SCOPED_TRACE(fixture);
+        const std::string folder = dir + "/" + fixture;
+        CopyFixture(kFaults6 + "/" + fixture, folder);
+        const std::string journal = std::string(fixture).find("edificio") != std::string::npos
+                                        ? folder + "/Edificio.mdb-journal"
+                                        : folder + "/Soggetti.mdb-journal";
+        ASSERT_TRUE(dfs::exists(journal));
+        auto m = MakeManager();
+        m->SetWorkArea(folder);
+        EXPECT_EQ(m->WorkArea(), folder);
+        EXPECT_FALSE(dfs::exists(journal));
+        EXPECT_EQ(m->GetUserArchiveSoggetti()->tblSoggetti.FieldByName("Nome").AsString(), "Soggetti");
+        EXPECT_NO_THROW(m->GetUserArchiveKelvo());
+        EXPECT_TRUE(warnings.empty());
+    }
+
+    // The kill itself: a child adds a person inside a transaction and dies
+    // before it commits.
+    UseWorkArea();
+    manager.reset();
+    const std::string soggetti = area + "/Soggetti.mdb";
+    const int killed = InChild([&] {
+        db::SqliteDatabase d;
+        d.Open(soggetti, false, false);
+        d.BeginTrans();
+        d.Execute("INSERT INTO Soggetti (ParentID, Posizione, Tipo, Nome) VALUES (1, 1, 3, 'Perso')");
+        ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+    ASSERT_EQ(killed, 128 + SIGKILL);
+    ASSERT_TRUE(dfs::exists(soggetti + "-journal")) << "the child died inside its transaction";
+    manager = MakeManager();
+    manager->SetWorkArea(area);
+    EXPECT_EQ(manager->WorkArea(), area);
+    EXPECT_TRUE(QueryDb(soggetti, "SELECT * FROM Soggetti WHERE Nome = 'Perso'").rows.empty());
+    EXPECT_EQ(QueryDb(soggetti, "PRAGMA integrity_check").rows.at(0).at(0).AsString(), "ok");
+}
+
+// Only an archive that is still unsound after the rollback is damaged, and
+// the failure names it and says why; the folder stays as it was.
+TEST_F(DocsManagerTest, AnArchiveThatFailsItsCheckIsNamedWithTheCause)
+{
+    manager->PrepareWorkArea(area);
+    const std::string edificio = area + "/Edificio.mdb";
+    std::string bytes = FileBytes(edificio);
+    ASSERT_GT(bytes.size(), 20000u);
+    // Pages in the middle overwritten: the header, and with it the version, reads.
+    for (size_t i = 8192; i < bytes.size() - 4096; i += 7) bytes[i] = char(0xA5);
+    PutFile(edificio, bytes);
+    const std::string warning = WarningOf([&] { manager->SetWorkArea(area); });
+    EXPECT_NE(warning.find("\"" + edificio + "\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("verifica di integrità: "), std::string::npos) << warning;
+    EXPECT_TRUE(manager->WorkArea().empty());
+    EXPECT_EQ(FileBytes(edificio), bytes);
 }
 
 TEST_F(DocsManagerTest, SwitchingTheWorkArea)

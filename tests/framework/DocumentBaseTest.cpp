@@ -455,6 +455,24 @@ TEST_F(DocumentBaseTest, ConvertDocumentFileRewritesInPlace)
     EXPECT_TRUE(WorkFiles().empty());
 }
 
+namespace {
+
+// A document class that writes a result set, as the program's does.
+class TResultSetClass : public TDocumentClass {
+public:
+    TEntryRules EntryRules() const override { return {{"calcolo.xml"}, {}}; }
+};
+class TResultSetDocument : public TDocumentBase {
+public:
+    const TDocumentClass &GetClass() const override
+    {
+        static const TResultSetClass cls;
+        return cls;
+    }
+};
+
+} // namespace
+
 TEST_F(DocumentBaseTest, ASurvivingWorkingCopyIsBoundWithItsAttachments)
 {
     const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmpabc.tmp", ProgramVersion());
@@ -465,7 +483,7 @@ TEST_F(DocumentBaseTest, ASurvivingWorkingCopyIsBoundWithItsAttachments)
     for (const char *left : {"calcolo.xml.tmp", ".calcolo.xml.tmp.21103.0.tmp", ".kelvo-0123456789ab.tmp"})
         PutFile(AttachmentsFolder(workFile) + left, "");
     {
-        TDocumentBase document;
+        TResultSetDocument document;
         document.OpenWorkDatabase(workFile);
         EXPECT_FALSE(document.DatiGenerali.Active());
         EXPECT_EQ(document.Attachments().Paths(),

@@ -165,6 +165,11 @@ TEST_F(DocumentContainerFiles, WhichEntriesBecomeAttachments)
     EXPECT_FALSE(fs::exists(Path("w/tmpB")));
 }
 
+// The result set as a document class names it to the container.
+const TEntryRules kResultSet{{"calcolo.xml", "calcoloRef.xml", "calcoloRefAPE.xml", "calcoloNZEB.xml",
+                              "calcoloDiagnosi.xml", "scenari.xml", "scenariDiagnosi.xml"},
+                             {}};
+
 // A document recovered after a kill while its results were written carried
 // the calculation's temporary files: they are neither taken out of it nor
 // packed again, so its next save is without them.
@@ -175,7 +180,7 @@ TEST_F(DocumentContainerFiles, TemporaryFilesAreNoPartOfADocument)
     const std::string work = Path("w/tmpR.tmp");
     WriteFile(work, "");
     std::vector<std::string> list;
-    ExtractDocument(recovered, work, &list);
+    ExtractDocument(recovered, work, &list, kResultSet);
     std::vector<std::string> names;
     for (const std::string &path : list) names.push_back(fs::path(path).filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"calcolo.xml", "calcoloDiagnosi.xml", "calcoloNZEB.xml", "calcoloRef.xml",
@@ -186,15 +191,45 @@ TEST_F(DocumentContainerFiles, TemporaryFilesAreNoPartOfADocument)
     // not reported missing either.
     std::vector<std::string> withTemporaries = list;
     for (const char *name : {"calcoloRef.xml.tmp", ".calcolo.xml.tmp.21103.0.tmp", ".kelvo-0123456789ab.tmp",
-                             ".kelvo-set.journal", "perso.xml.tmp"}) {
+                             ".kelvo-set.journal", "scenari.xml.tmp"}) {
         withTemporaries.push_back(Path("w/tmpR/") + name);
-        if (std::string(name) != "perso.xml.tmp") WriteFile(withTemporaries.back(), "a metà");
+        if (std::string(name) != "scenari.xml.tmp") WriteFile(withTemporaries.back(), "a metà");
     }
     const std::string saved = Path("Casa.kvdoc3");
-    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &withTemporaries).empty());
+    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &withTemporaries, kResultSet).empty());
     TZipDecompressor zip(saved);
     ASSERT_EQ(zip.GetCount(), int(names.size()) + 2);
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(zip.GetName(int(i) + 2), names[i]);
+}
+
+// An attachment the user added is kept whatever its name: only the result
+// set's temporaries, at the top of the side folder, are the program's.
+TEST_F(DocumentContainerFiles, AnAttachmentIsKeptWhateverItsName)
+{
+    const std::string fixture =
+        std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-6/attachment-named-xml-tmp-dropped.kvdoc3";
+    const std::string work = Path("w/tmpU.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list;
+    ExtractDocument(fixture, work, &list, kResultSet);
+    std::vector<std::string> names;
+    for (const std::string &path : list) names.push_back(fs::path(path).filename().string());
+    for (const char *name : {"misure.xml.tmp", "rilievo.pdf", "calcolo.xml"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+    // Saved, with more files of the user's named like the program's temporaries.
+    for (const char *name : {".misure.xml.21103.0.tmp", ".kelvo-nota.txt"}) {
+        list.push_back(Path("w/tmpU/") + name);
+        WriteFile(list.back(), name);
+    }
+    const std::string saved = Path("Appartamento.kvdoc3");
+    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &list, kResultSet).empty());
+    TZipDecompressor zip(saved);
+    std::vector<std::string> entries;
+    for (int i = 0; i < zip.GetCount(); ++i) entries.push_back(zip.GetName(i));
+    for (const char *name : {"misure.xml.tmp", "rilievo.pdf", ".misure.xml.21103.0.tmp", ".kelvo-nota.txt"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end()) << name;
+    EXPECT_EQ(zip.ExtractToString(zip.IndexOf("misure.xml.tmp")).size(), 34u);
 }
 
 TEST_F(DocumentContainerFiles, InvalidContainersGiveTheWarningWithTheFullPath)

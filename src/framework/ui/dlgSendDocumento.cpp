@@ -203,7 +203,7 @@ void TSendDocumento::SendClicked()
         }
 
         if (TDocumentFormBase *window = DocumentFormOfFile(fileName_)) {
-            if (window->Document() && window->Document()->IsModified() &&
+            if (window->Document() && (window->Document()->IsModified() || window->IsChildModified()) &&
                 MessageDlg(Text(SendDocumentoTexts::SaveQuestion), TMsgDlgType::Confirmation,
                            QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes)
                 window->SaveAs(fileName_);

@@ -940,6 +940,9 @@ void TDocumentFormBase::SaveAs(const QString &fileName)
 {
     if (!document_)
         return;
+    // Whichever command writes the file, it writes what the screen shows.
+    if (child_)
+        child_->PostChanges();
     MainForm()->DocsManager().SaveDocument(*document_, fileName.toStdString());
     documentName_ = QFileInfo(fileName).completeBaseName();
     UpdateCaption();
@@ -1061,7 +1064,8 @@ bool TDocumentFormBase::event(QEvent *event)
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && isEnabled() && IsRegistered(this)) {
         activeForm = this;
-        if (!pendingOpen.isEmpty())
+        // Every document asked for while a dialog was up, not only the first.
+        while (!pendingOpen.isEmpty())
             MainForm()->PostOpenRequest(pendingOpen.takeFirst());
         if (child_)
             child_->Activated();

@@ -342,6 +342,16 @@ void TMainFormBase::SetupDictionaries(const std::string &folder)
     liveSpell_.ApplyConfiguration();
 }
 
+namespace {
+
+// What went wrong, as the exception says it.
+QString FailureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+// A work area that cannot be used is never left behind without a word: the
+// message names the folder and the cause, and the user chooses whether the
+// program moves to another area or ends, leaving the chosen one as it is.
 void TMainFormBase::OpenWorkArea(TDocsManagerBase &manager)
 {
     const std::string saved = manager.ReadWorkArea(GetProgramId(), GetMajorVersion());
@@ -352,11 +362,17 @@ void TMainFormBase::OpenWorkArea(TDocsManagerBase &manager)
     }
     try {
         ApplyWorkArea(manager, saved);
-    } catch (const std::exception &) {
-        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nRipristino area di lavoro "
-                                     "predefinita \"%2\"")
-                       .arg(QString::fromStdString(saved), QString::fromStdString(defaultFolder)),
-                   TMsgDlgType::Error, QMessageBox::Ok);
+    } catch (const std::exception &e) {
+        const auto answer =
+            MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\":\r\n%2\r\n\r\n"
+                                         "Premere SI per usare l'area di lavoro predefinita \"%3\".\r\n"
+                                         "Premere NO per chiudere il programma senza cambiare area di lavoro.")
+                           .arg(QString::fromStdString(saved), FailureText(e), QString::fromStdString(defaultFolder)),
+                       TMsgDlgType::Error, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            Terminate();
+            return;
+        }
         PrepareDefaultWorkArea(manager);
     }
 }
@@ -364,25 +380,34 @@ void TMainFormBase::OpenWorkArea(TDocsManagerBase &manager)
 void TMainFormBase::PrepareDefaultWorkArea(TDocsManagerBase &manager)
 {
     const std::string defaultFolder = TPathUtils::UserDocumentsFolder();
+    QString cause;
     try {
         ApplyWorkArea(manager, defaultFolder);
         return;
-    } catch (const std::exception &) {
-        // a numbered folder beside it follows
+    } catch (const std::exception &e) {
+        cause = FailureText(e);
     }
     int n = 1;
     while (n < 100 && std::filesystem::exists(defaultFolder + "." + std::to_string(n)))
         ++n;
     const std::string folder = defaultFolder + "." + std::to_string(n);
+    const auto answer =
+        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\":\r\n%2\r\n\r\n"
+                                     "Premere SI per creare una nuova area di lavoro in \"%3\": gli archivi "
+                                     "dell'area \"%1\" restano dove sono.\r\n"
+                                     "Premere NO per chiudere il programma senza cambiare area di lavoro.")
+                       .arg(QString::fromStdString(defaultFolder), cause, QString::fromStdString(folder)),
+                   TMsgDlgType::Error, QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        Terminate();
+        return;
+    }
     try {
         ApplyWorkArea(manager, folder);
-        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nÈ stata creata una nuova area "
-                                     "di lavoro in \"%2\"")
-                       .arg(QString::fromStdString(defaultFolder), QString::fromStdString(folder)),
-                   TMsgDlgType::Error, QMessageBox::Ok);
-    } catch (const std::exception &) {
-        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nIl programma verrà terminato.")
-                       .arg(QString::fromStdString(folder)),
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\":\r\n%2\r\nIl programma verrà "
+                                     "terminato.")
+                       .arg(QString::fromStdString(folder), FailureText(e)),
                    TMsgDlgType::Error, QMessageBox::Ok);
         Terminate();
         QCoreApplication::processEvents();
@@ -463,8 +488,10 @@ void TMainFormBase::OpenHeldRequests()
     } reset {openingRequests_};
     while (!heldRequests_.isEmpty()) {
         const QString fileName = heldRequests_.takeFirst();
+        // A document handed over by another start is one more document
+        // asked for: it never takes the place of one the user has open.
         if (!fileName.isEmpty())
-            GuardAction([&fileName] { TDocumentFormBase::OpenDocument(fileName); });
+            GuardAction([&fileName] { TDocumentFormBase::OpenDocumentFile(fileName, false, {}, true); });
         BringDocumentFormToFront();
     }
 }

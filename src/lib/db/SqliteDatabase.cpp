@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace kelvo::db {
 
@@ -76,10 +77,37 @@ Variant ValueForField(FieldType type, const Variant &raw)
 SqliteDatabase::SqliteDatabase() = default;
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
+namespace {
+
+// A writer killed inside a transaction leaves its rollback journal beside
+// the file; only a connection that may write can roll it back, and until
+// then a reader is refused. The file is opened for writing once, read (which
+// rolls the journal back) and closed. Answers SQLite's error text, empty
+// when the journal is gone.
+std::string RollBackHotJournal(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    std::string error = rc == SQLITE_OK ? std::string() : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return error;
+}
+
+} // namespace
+
 void SqliteDatabase::Open(const std::string &path, bool readOnly, bool create)
 {
     Close();
     errors_.clear();
+    // A file the program may not write (its own archives) keeps its journal:
+    // the reading below then tells why it cannot be read.
+    std::string rollbackError;
+    std::error_code ec;
+    if (readOnly && std::filesystem::exists(path + "-journal", ec)) rollbackError = RollBackHotJournal(path);
     int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
@@ -103,6 +131,7 @@ void SqliteDatabase::Open(const std::string &path, bool readOnly, bool create)
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(db_);
+        if (!rollbackError.empty()) msg += " (transazione interrotta non annullabile: " + rollbackError + ")";
         sqlite3_close(db_);
         db_ = nullptr;
         errors_ = {DbError{msg, "0", 0}};

@@ -124,20 +124,24 @@ bool IsSiblingTempName(std::string_view name)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool IsTransientFileName(std::string_view name)
+bool IsTransientFileName(std::string_view name, const std::vector<std::string> &resultFiles)
 {
-    if (name.starts_with(kTempPrefix)) return true;
-    // A result file written under its own name plus ".tmp".
-    if (name.ends_with(".xml.tmp")) return true;
-    // ".<file>.<process>.<counter>.tmp", as the XML writer named its files.
+    if (IsSiblingTempName(name) || name == ".kelvo-set.journal") return true;
+    const auto isResult = [&](std::string_view file) {
+        return std::find(resultFiles.begin(), resultFiles.end(), file) != resultFiles.end();
+    };
+    // "<result>.tmp": a result file written under its own name plus ".tmp".
+    if (name.ends_with(kTempSuffix) && isResult(name.substr(0, name.size() - kTempSuffix.size()))) return true;
+    // ".<result>[.tmp].<process>.<counter>.tmp", as the XML writer named its files.
     if (!name.starts_with(".") || !name.ends_with(kTempSuffix)) return false;
-    std::string_view rest = name.substr(0, name.size() - kTempSuffix.size());
+    std::string_view rest = name.substr(1, name.size() - 1 - kTempSuffix.size());
     for (int part = 0; part < 2; ++part) {
         const size_t dot = rest.find_last_of('.');
-        if (dot == std::string_view::npos || dot == 0 || !AllDigits(rest.substr(dot + 1))) return false;
+        if (dot == std::string_view::npos || !AllDigits(rest.substr(dot + 1))) return false;
         rest = rest.substr(0, dot);
     }
-    return rest.size() > 1;
+    if (rest.ends_with(kTempSuffix)) rest = rest.substr(0, rest.size() - kTempSuffix.size());
+    return isResult(rest);
 }
 
 // --- Files and paths ------------------------------------------------------------

@@ -31,12 +31,14 @@ std::string UniqueTempCopyName(const std::string &fileName);
 std::string SiblingTempName(const std::string &target);
 // Whether a file name (without folder) has exactly that form.
 bool IsSiblingTempName(std::string_view name);
-// Whether a file name (without folder) is a file the program makes only on
-// its way to another: the form above, the journal of a set of files being
-// replaced (".kelvo-" too), and the names earlier versions gave their
-// temporary files ("calcolo.xml.tmp", ".calcolo.xml.<pid>.<n>.tmp"). Such a
-// file is never part of a document.
-bool IsTransientFileName(std::string_view name);
+// Whether a file name (without folder) in the folder of a set of result
+// files is a file the program makes there only on its way to another: the
+// form above, the journal of a set being replaced (".kelvo-set.journal"),
+// and the names earlier versions gave the temporaries of a file of the set
+// ("calcolo.xml.tmp", ".calcolo.xml.<pid>.<n>.tmp",
+// ".calcolo.xml.tmp.<pid>.<n>.tmp" for "calcolo.xml" in resultFiles). Any
+// other name is a file of its own, whatever it ends with.
+bool IsTransientFileName(std::string_view name, const std::vector<std::string> &resultFiles);
 
 // --- Files and paths --------------------------------------------------------
 

@@ -9,7 +9,11 @@
 #include <QDate>
 #include <QDialog>
 #include <QLabel>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
@@ -53,6 +57,36 @@ public:
     bool CanClose() override { return allowClose; }
     bool allowClose = true;
 };
+
+// A page holding one edit the user has not confirmed: the document gets it
+// only when the page posts its changes.
+class PendingEditChild : public TChildFormBase {
+    Q_OBJECT
+public:
+    explicit PendingEditChild(TDocumentFormBase &window) : TChildFormBase(window) {}
+    bool IsModified() override { return pending.has_value(); }
+    void PostChanges() override
+    {
+        if (!pending)
+            return;
+        TDocumentBase &document = *DocumentWindow().Document();
+        document.DatiGenerali.Edit();
+        document.DatiGenerali.FieldByName("MetodoCalcolo").SetAsInteger(*pending);
+        document.DatiGenerali.Post();
+        pending.reset();
+    }
+    void CancelChanges() override { pending.reset(); }
+    std::optional<int> pending;
+};
+
+// MetodoCalcolo as a document file holds it.
+int SavedMetodo(TestProgram &program, const QString &file)
+{
+    TDocumentBase *document = program.main->DocsManager().OpenDocument(file.toStdString());
+    const int value = document->Connection.Query("SELECT MetodoCalcolo FROM DatiGenerali").rows.at(0).at(0).AsInteger();
+    program.main->DocsManager().CloseDocument(document);
+    return value;
+}
 
 class DocumentFormTest : public QObject {
     Q_OBJECT
@@ -311,7 +345,10 @@ private slots:
         QApplication::sendEvent(window, &activate);
         program.Settle();
         QVERIFY(PendingOpenFiles().isEmpty());
-        QCOMPARE(window->DocumentName(), QString("b"));
+        // In a window of its own: the document open before stays.
+        QCOMPARE(window->DocumentName(), QString("a"));
+        QCOMPARE(DocumentFormCount(), 2);
+        QCOMPARE(ActiveDocumentForm()->DocumentName(), QString("b"));
     }
 
     void closingTheLastWindowAsksToEndTheProgram()
@@ -370,6 +407,44 @@ private slots:
         QVERIFY(window->Document() == nullptr);
         QCOMPARE(program.Asked.size(), size_t(1));
         QVERIFY(window->isVisible());
+    }
+
+    // Whichever command writes the file, it writes the edit the page holds
+    // and has not confirmed, and the page has nothing left to confirm.
+    void everySavePathWritesThePendingEdit_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Salva") << "save";
+        QTest::newRow("Salva con nome, a folder of the list") << "folder";
+        QTest::newRow("Salva con nome, Sfoglia") << "browse";
+    }
+    void everySavePathWritesThePendingEdit()
+    {
+        QFETCH(QString, path);
+        DocumentFormProgram program;
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.a);
+        auto *child = static_cast<PendingEditChild *>(window->OpenChildForm(ChildFormClassOf<PendingEditChild>()));
+        child->pending = 7;
+        const QString target = path == "save" ? program.a : QString::fromStdString(program.Doc("altro.kvdoc3"));
+        program.NextFile = target;
+        if (path == "save") {
+            window->Save();
+        } else if (path == "folder") {
+            window->PendingPath = QFileInfo(target).absolutePath();
+            window->Command(2, 0);
+        } else {
+            window->ShowBackstage();
+            auto *browse = window->findChild<QPushButton *>("btnBrowsePathSave");
+            QVERIFY(browse);
+            browse->click();
+        }
+        TestProgram::Settle();
+        QVERIFY(!child->IsModified());
+        QVERIFY(!window->Document()->IsModified());
+        QCOMPARE(window->DocumentName(), QFileInfo(target).completeBaseName());
+        window->CloseDocument();
+        QVERIFY(program.TakeAsked().isEmpty());
+        QCOMPARE(SavedMetodo(program, target), 7);
     }
 
     void childFormsOneAtATime()

@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(WindowNames(), QStringList {"a"});
     }
 
+    // Handed over one after the other to a running program in its
+    // one-window mode: none takes the place of the one before.
+    void documentsHandedOverOneAfterTheOtherKeepTheirWindows()
+    {
+        Documents program;
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetMultiDocumento(false);
+        }
+        program.Start({QString::fromStdString(program.a)});
+        const std::string c = program.Doc("c.kvdoc3");
+        fs::copy_file(program.a, c);
+        for (const std::string &file : {program.b, c}) {
+            program.main->OpenRequest(QString::fromStdString(file));
+            TestProgram::Settle();
+        }
+        QCOMPARE(WindowNames(), (QStringList {"a", "b", "c"}));
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
     // Starts handing documents over while the program is still starting (as
     // a file manager does for ten selected files): each opens once the
     // start-up is over, in the order sent, and nothing fails on the way.
@@ -228,14 +248,12 @@ private slots:
         for (int i = recent.FileCount() - 1; i >= 0; --i)
             opened << QString::fromStdString(recent.GetFile(i));
         QCOMPARE(opened, documents);
-        if (multi) {
-            QStringList names;
-            for (int i = 0; i <= 10; ++i)
-                names << QString("d%1").arg(i);
-            QCOMPARE(WindowNames(), names);
-        } else {
-            QCOMPARE(WindowNames(), QStringList {"d10"});
-        }
+        // Each in a window of its own, whatever the window mode: a handed
+        // over document is one more asked for.
+        QStringList names;
+        for (int i = 0; i <= 10; ++i)
+            names << QString("d%1").arg(i);
+        QCOMPARE(WindowNames(), names);
     }
 
     void closingStoresTheOpenDocuments()
@@ -246,38 +264,83 @@ private slots:
         QCOMPARE(main.AppConf().GetOpenDocuments(), std::vector<std::string> {program.a});
     }
 
-    void badSavedWorkAreaFallsBackToTheDefault()
+    // A saved work area that cannot be used: the message names it and the
+    // cause, and only the user's "Sì" moves the program to the default one;
+    // "No" ends it with the choice stored as it was.
+    void aBadSavedWorkAreaIsLeftOnlyWhenTheUserChooses_data()
     {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("Sì: the default area") << true;
+        QTest::newRow("No: the program ends") << false;
+    }
+    void aBadSavedWorkAreaIsLeftOnlyWhenTheUserChooses()
+    {
+        QFETCH(bool, move);
         TestProgram program;
         const std::string blocker = program.dir + "/file";
         std::ofstream(blocker) << "x";
         TPathUtils::SetMainProgram(2, 3);
         std::filesystem::create_directories(TPathUtils::MainProgramDataFolder());
         TPathUtils::WriteWorkArea(2, 3, blocker + "/area");
+        program.Answers = {move ? QMessageBox::Yes : QMessageBox::No};
         TMainForm &main = program.Start();
-        QCOMPARE(program.TakeAsked(),
-                 QStringList {QString::fromStdString("Errore nell'accesso all'area di lavoro \"" + blocker +
-                                                     "/area\".\r\nRipristino area di lavoro predefinita \"" +
-                                                     program.DefaultWorkArea() + "\"")});
-        QCOMPARE(main.DocsManager().WorkArea(), program.DefaultWorkArea());
-        QVERIFY(!main.Terminated());
+        const QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromStdString("Errore nell'accesso all'area di lavoro \"" + blocker +
+                                                            "/area\":\r\nErrore durante la creazione della cartella")),
+                 qPrintable(asked[0]));
+        QVERIFY(asked[0].contains(QString::fromStdString("\"" + program.DefaultWorkArea() + "\"")));
+        QCOMPARE(main.Terminated(), !move);
+        QCOMPARE(main.DocsManager().WorkArea(), move ? program.DefaultWorkArea() : std::string());
+        QCOMPARE(TPathUtils::ReadWorkArea(2, 3), move ? program.DefaultWorkArea() : blocker + "/area");
     }
 
-    void unusableDefaultMakesANumberedWorkArea()
+    void unusableDefaultMakesANumberedWorkAreaWhenAsked()
     {
         TestProgram program;
         // The default folder's name is taken by a file; ".1" exists already.
         std::filesystem::create_directories(program.dir + "/Documents");
         std::ofstream(program.DefaultWorkArea()) << "x";
         std::filesystem::create_directories(program.DefaultWorkArea() + ".1");
+        program.Answers = {QMessageBox::Yes};
         TMainForm &main = program.Start();
         const std::string created = program.DefaultWorkArea() + ".2";
-        QCOMPARE(program.TakeAsked(),
-                 QStringList {QString::fromUtf8(("Errore nell'accesso all'area di lavoro \"" + program.DefaultWorkArea() +
-                                                 "\".\r\nÈ stata creata una nuova area di lavoro in \"" + created + "\"")
-                                                    .c_str())});
+        const QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromStdString("Errore nell'accesso all'area di lavoro \"" +
+                                                            program.DefaultWorkArea() + "\":\r\n")),
+                 qPrintable(asked[0]));
+        QVERIFY(asked[0].contains(QString::fromStdString("nuova area di lavoro in \"" + created + "\"")));
         QCOMPARE(main.DocsManager().WorkArea(), created);
         QVERIFY(std::filesystem::is_directory(created));
+    }
+
+    // A work area whose archive a killed program left with its journal opens
+    // as it is, with no message: the journal is rolled back.
+    void aWorkAreaWithAHotJournalOpensWithTheUsersArchives_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("Edificio") << "workarea-edificio-hot-journal" << "Edificio.mdb-journal";
+        QTest::newRow("Soggetti") << "workarea-soggetti-hot-journal" << "Soggetti.mdb-journal";
+    }
+    void aWorkAreaWithAHotJournalOpensWithTheUsersArchives()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, journal);
+        TestProgram program;
+        const std::string area = program.dir + "/Lavori";
+        fs::copy(std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-6/" + fixture.toStdString(), area);
+        for (const auto &e : fs::directory_iterator(area))
+            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+        TPathUtils::SetMainProgram(2, 3);
+        std::filesystem::create_directories(TPathUtils::MainProgramDataFolder());
+        TPathUtils::WriteWorkArea(2, 3, area);
+        TMainForm &main = program.Start();
+        QCOMPARE(program.TakeAsked(), QStringList {});
+        QCOMPARE(main.DocsManager().WorkArea(), area);
+        QVERIFY(!fs::exists(area + "/" + journal.toStdString()));
+        QVERIFY(!fs::exists(program.DefaultWorkArea() + ".1"));
     }
 
     void failuresAreShownAsThePartSays()

@@ -150,6 +150,7 @@ TEST(GenUtils, StripNumberSuffix)
 // and in those earlier versions left in documents; nothing a user names.
 TEST(GenUtils, TransientFileNames)
 {
+    const std::vector<std::string> results = {"calcolo.xml", "calcoloNZEB.xml", "calcoloRefAPE.xml"};
     struct Case {
         const char *name;
         bool transient;
@@ -168,11 +169,18 @@ TEST(GenUtils, TransientFileNames)
         {"..1.2.tmp", false},
         {"calcolo.1.2.tmp", false},
         {"", false},
+        // A user's files, whatever they end with: only the result set's
+        // temporaries and the program's own exact form are the program's.
+        {"misure.xml.tmp", false},
+        {".misure.xml.21103.0.tmp", false},
+        {".kelvo-appunti.txt", false},
+        {".kelvo-0123456789AB.tmp", false},
+        {"calcoloRef.xml.tmp", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(IsTransientFileName(c.name), c.transient) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(IsTransientFileName(c.name, results), c.transient) << c.name;
     const std::string made = SiblingTempName("/cartella/calcolo.xml");
     EXPECT_EQ(made.substr(0, 10), "/cartella/");
-    EXPECT_TRUE(IsSiblingTempName(made.substr(10)) && IsTransientFileName(made.substr(10))) << made;
+    EXPECT_TRUE(IsSiblingTempName(made.substr(10)) && IsTransientFileName(made.substr(10), {})) << made;
 }
 
 TEST(GenUtils, EscapeLikeText)
