@@ -10,9 +10,6 @@ namespace kelvo::document {
 // The unit the converter's internal checks name.
 inline constexpr const char *kUnitConversione = "Conversione";
 
-// The day the 2015 rules came into force (1 October 2015).
-inline constexpr double kDM2015Day = 42278;
-
 inline void CancelIfEditing(db::TDataSet &ds)
 {
     if (ds.State() == db::dsEdit || ds.State() == db::dsInsert) ds.Cancel();

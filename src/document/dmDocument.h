@@ -379,6 +379,9 @@ public:
 
     // --- general data, zones, rooms, envelope and layout rules
     void DatiGeneraliNewRecord(db::TDataSet &dataSet);
+    // The rules follow the date the permit was requested: a date typed there
+    // becomes the date the checks apply from, unless that was typed too.
+    void ProponiDataApplicazione(db::TDataSet &dataSet);
     void DatiGeneraliAfterOpen(db::TDataSet &dataSet);
     // Copies the current commune record of the climatic-data archive into
     // DatiGenerali (already in edit), with the wind speed and heating days;

@@ -4,6 +4,7 @@
 #include "document/DocumentLocali.h"
 #include "document/dmDocument.h"
 #include "document/TreeKinds.h"
+#include "engine/rules/SoglieNormative.h"
 
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -81,9 +82,11 @@ void TDocument::DatiGeneraliBeforePost(TDataSet &dataSet)
         pendingReset_ = false;
         return;
     }
+    ProponiDataApplicazione(dataSet);
     if (IsMetodoNazionale()) {
         const db::TField &data = dataSet.FieldByName("DataApplicazione");
-        if (db::VarToFloatZero(data.OldValue()) < kDM2015Day && db::VarToFloatZero(data.Value()) >= kDM2015Day) {
+        const double dm2015 = engine::InizioSoglia(engine::TSoglia::RegoleDM2015);
+        if (db::VarToFloatZero(data.OldValue()) < dm2015 && db::VarToFloatZero(data.Value()) >= dm2015) {
             pendingReset_ = true;
             return;
         }

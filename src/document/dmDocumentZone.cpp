@@ -6,12 +6,15 @@
 #include "document/dmDocument.h"
 
 #include "engine/core/Clima.h"
+#include "engine/core/Main.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/SoglieNormative.h"
 #include "framework/AppConf.h"
 #include "framework/KelvoUtils.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
 #include "lib/util/StrUtils.h"
 
 #include <cmath>
@@ -128,7 +131,7 @@ void TDocument::DatiGeneraliNewRecord(TDataSet &dataSet)
     }
     const double today = std::floor(Date());
     // A document dated under the 2015 rules starts with their electricity factors.
-    const bool dm2015 = today >= kDM2015Day;
+    const bool dm2015 = engine::SogliaInVigore(engine::TSoglia::RegoleDM2015, today);
     auto set = [&](const char *name, const Variant &value) { dataSet.FieldByName(name).SetValue(value); };
     set("MetodoCalcolo", Variant(metodo));
     set("VelVento", Variant(4));
@@ -153,6 +156,22 @@ void TDocument::DatiGeneraliNewRecord(TDataSet &dataSet)
     set("EnergiaElettricaProdotta", Variant(1));
     set("EnergiaElettricaEsportata", Variant(0));
     set("etapdc", Variant(0.4));
+}
+
+void TDocument::ProponiDataApplicazione(TDataSet &dataSet)
+{
+    const db::TField &permesso = dataSet.FieldByName("DataConcessione");
+    db::TField &data = dataSet.FieldByName("DataApplicazione");
+    const Variant nuova = permesso.Value();
+    if (nuova.IsNullOrEmpty() || !IsValidDateTime(nuova.AsDateTime())) return;
+    const Variant vecchia = permesso.OldValue();
+    if (!vecchia.IsNullOrEmpty() && std::floor(vecchia.AsDateTime()) == std::floor(nuova.AsDateTime())) return;
+    if (db::VarToFloatZero(data.OldValue()) != db::VarToFloatZero(data.Value())) return;
+    const double giorno = std::floor(nuova.AsDateTime());
+    // Rules older than the program's first date cannot be applied: the data
+    // check tells the two dates apart.
+    if (giorno < engine::kDataApplicazioneMinima) return;
+    data.SetAsDateTime(giorno);
 }
 
 void TDocument::DatiGeneraliAfterOpen(TDataSet &dataSet)

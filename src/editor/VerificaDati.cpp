@@ -6,11 +6,13 @@
 #include "editor/EdificioRisultati.h"
 #include "editor/VerificaDatiValori.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/SoglieNormative.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -142,6 +144,7 @@ void TControlliEdificio::Esegui()
     } else {
         CheckGeneralData();
         CheckWorks();
+        CheckDataApplicazione();
     }
     CheckMaterials();
     CheckStructures();
@@ -505,6 +508,30 @@ void TControlliEdificio::CheckWorks()
     if (involucro || detrazioni)
         AddCheck(I, lavori, "cbTipoIntervento",
                  "Edificio di nuova costruzione con interventi di riqualificazione di un edificio esistente");
+}
+
+void TControlliEdificio::CheckDataApplicazione()
+{
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT DataApplicazione, DataConcessione FROM DatiGenerali");
+    q->Open();
+    if (q->Eof()) return;
+    const TRecord r{*q};
+    const Variant applicazione = r("DataApplicazione"), permesso = r("DataConcessione");
+    if (applicazione.IsNullOrEmpty() || permesso.IsNullOrEmpty() || !IsValidDateTime(applicazione.AsDateTime()) ||
+        !IsValidDateTime(permesso.AsDateTime()))
+        return;
+    // The law in force follows the permit's date: a date of application in
+    // another period of the rules checks the building against other limits.
+    const engine::TSogliaNormativa *soglia = engine::SogliaTraDate(applicazione.AsDateTime(), permesso.AsDateTime());
+    if (!soglia) return;
+    const double dopo = std::floor(std::max(applicazione.AsDateTime(), permesso.AsDateTime()));
+    const std::string confine = dopo >= soglia->Dal && dopo <= soglia->Al ? "dal " + DateTimeToStr(soglia->Dal)
+                                                                            : "fino al " + DateTimeToStr(soglia->Al);
+    AddCheck(Importanti(), Nodo(kNodoMetodoCalcolo), "edDataApplicazione",
+             "La data di applicazione delle verifiche (" + DateTimeToStr(std::floor(applicazione.AsDateTime())) +
+                 ") e la data del titolo abilitativo (" + DateTimeToStr(std::floor(permesso.AsDateTime())) +
+                 ") ricadono in periodi normativi diversi (" + engine::RiferimentoSoglia(*soglia) + " " + confine +
+                 ")");
 }
 
 void TControlliEdificio::CheckCertificationDeclarations()

@@ -55,6 +55,8 @@ public:
     void CheckDeclaredTransmittances();
     // The kind of works against the building's year and the renovation items.
     void CheckWorks();
+    // The date the checks apply from against the date of the permit.
+    void CheckDataApplicazione();
     // What the certificates declare: the independence case and the input data.
     void CheckCertificationDeclarations();
     // What the stored result lacks to be valid, as the engine's anomaly list

@@ -259,6 +259,8 @@ void TStampaLegge10_2015::FillRinnovabili()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto c = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
     const bool obbligo = c && c->IsObbligoFER();
+    // The law whose obligations the rows check, that of the document's date.
+    EkRTF1.SetVariable("LeggeFER", c ? c->GetRiferimentoFER() : std::string());
     auto numero = [&](const char *v) { return IsNumberVariable(v); };
     auto valore = [&](const char *v) { return EkRTF1.GetVariable(v).AsFloat(); };
 

@@ -71,6 +71,51 @@ TEST_F(ResetTest, GeneralDataChanges)
     }
 }
 
+// The rules follow the permit: its date, once typed, becomes the date the
+// checks apply from, unless the user types that date in the same post; the
+// proposal crossing 1 October 2015 makes the results stale as typing it would.
+TEST_F(ResetTest, APermitsDateTypedIsProposedAsTheDateOfApplication)
+{
+    constexpr double k15Jan2026 = 46037, k1Jun2020 = 43983, k1Mar2023 = 44986, k1Jun2010 = 40330;
+    const struct {
+        const char *what;
+        Variant permessoPrima;
+        Variant permesso;
+        Variant applicazione;  // typed in the same post; Null when not
+        double attesa;
+    } cases[] = {
+        {"a permit typed", Variant::Null(), Variant::FromDateTime(k1Jun2020 + 0.5), Variant::Null(), k1Jun2020},
+        {"a permit changed", Variant::FromDateTime(k1Jun2020), Variant::FromDateTime(k1Mar2023), Variant::Null(),
+         k1Mar2023},
+        {"the same permit again", Variant::FromDateTime(k1Jun2020), Variant::FromDateTime(k1Jun2020),
+         Variant::Null(), k15Jan2026},
+        {"both typed", Variant::Null(), Variant::FromDateTime(k1Jun2020), Variant::FromDateTime(k1Mar2023),
+         k1Mar2023},
+        {"a permit before the rules the program applies", Variant::Null(), Variant::FromDateTime(k1Jun2010),
+         Variant::Null(), k15Jan2026},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreGeneral("DataApplicazione", Variant::FromDateTime(k15Jan2026));
+        StoreGeneral("DataConcessione", c.permessoPrima);
+        doc->DatiGenerali.Edit();
+        doc->DatiGenerali.FieldByName("DataConcessione").SetValue(c.permesso);
+        if (!c.applicazione.IsNull()) doc->DatiGenerali.FieldByName("DataApplicazione").SetValue(c.applicazione);
+        doc->DatiGenerali.Post();
+        EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("DataApplicazione").AsFloat(), c.attesa);
+    }
+
+    StoreGeneral("MetodoCalcolo", 0);
+    StoreGeneral("DataApplicazione", Variant::FromDateTime(k1Jun2015));
+    StoreGeneral("DataConcessione", Variant::Null());
+    PutResult(rfCalcolo);
+    messages.clear();
+    SetGeneral("DataConcessione", Variant::FromDateTime(k1Nov2015));
+    EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("DataApplicazione").AsFloat(), k1Nov2015);
+    EXPECT_EQ(Notices(), 1);
+    EXPECT_FALSE(Exists(ResultFile(rfCalcolo)));
+}
+
 TEST_F(ResetTest, OneNoticeForTwoChangesBeforeOnePostAndNoneForAPostWithoutChanges)
 {
     doc->DatiGenerali.Edit();

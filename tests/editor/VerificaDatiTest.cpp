@@ -691,6 +691,42 @@ TEST_F(VerificaDatiEdificio, ANewBuildingOfAnOldYearOrWithRenovationItemsIsNamed
     }
 }
 
+// The rules follow the permit's date: a date of application in another
+// period of the law is named on the method page, with the law that changes.
+TEST_F(VerificaDatiEdificio, ADateOfApplicationInAnotherLegalPeriodThanThePermitsIsNamed)
+{
+    const std::string inizio = "La data di applicazione delle verifiche (";
+    struct Caso {
+        TDateTime Applicazione;
+        Variant Permesso;
+        std::string Messaggio;  // empty: none
+    };
+    const Caso casi[] = {
+        {EncodeDate(2026, 1, 15), EncodeDate(2020, 6, 1),
+         inizio + "15/01/2026) e la data del titolo abilitativo (01/06/2020) ricadono in periodi normativi diversi "
+                  "(D.Lgs. 192/2005, art. 4-bis, comma 1 dal 01/01/2021)"},
+        {EncodeDate(2022, 6, 13), EncodeDate(2022, 6, 12),
+         inizio + "13/06/2022) e la data del titolo abilitativo (12/06/2022) ricadono in periodi normativi diversi "
+                  "(D.Lgs. 199/2021, Allegato III dal 13/06/2022)"},
+        {EncodeDate(2026, 1, 15), EncodeDate(2023, 3, 1), ""},
+        {EncodeDate(2026, 1, 15), Variant::Null(), ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(DateTimeToStr(c.Applicazione));
+        Generali({{"DataConcessione", c.Permesso}});
+        Generali({{"DataApplicazione", c.Applicazione}});
+        Esegui();
+        std::vector<std::string> trovati;
+        for (const auto &row : liste.Importanti.Rows())
+            if (row.Descrizione.rfind(inizio, 0) == 0) {
+                trovati.push_back(row.Descrizione);
+                EXPECT_EQ(row.ID, NodoDiTipo(103));
+                EXPECT_EQ(row.Controllo, "edDataApplicazione");
+            }
+        EXPECT_EQ(trovati, c.Messaggio.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Messaggio});
+    }
+}
+
 // The independence declaration of new buildings on an existing one, and the
 // certificate's input data, are asked by the check.
 TEST_F(VerificaDatiEdificio, TheCertificatesDeclarationAndInputDataAreAsked)

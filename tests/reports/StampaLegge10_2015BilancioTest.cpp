@@ -181,11 +181,15 @@ TEST_F(Bilancio2015, HotWaterRenewableShareIsCheckedAsTheRulesCheckIt)
     const struct {
         const char *Caso;
         int TipoIntervento;
+        bool Demolizione;
         int Esito;
-    } casi[] = {{"new building", 1, 0}, {"demolition and rebuilding", 3, 0}, {"no works", 0, -1},
-                {"requalification", 6, -1}};
+    } casi[] = {{"new building", 1, false, 0},
+                {"first-level renovation by demolition and rebuilding", 3, true, 0},
+                {"first-level renovation, not a relevant one", 3, false, -1},
+                {"no works", 0, false, -1},
+                {"requalification", 6, false, -1}};
     for (const auto &c : casi) {
-        Generali({{"TipoIntervento", c.TipoIntervento}});
+        Generali({{"TipoIntervento", c.TipoIntervento}, {"DemolizioneRicostruzione", c.Demolizione}});
         auto r = Riempi();
         EXPECT_EQ(Int(*r, "EPWcheck"), c.Esito) << c.Caso;
         const bool verificata = c.Esito >= 0;

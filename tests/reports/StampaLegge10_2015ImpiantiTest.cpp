@@ -299,5 +299,21 @@ TEST_F(Legge10_2015, NewBuildingIntegratesRenewablesFromFortyLitresADay)
     }
 }
 
+TEST_F(Legge10_2015, TheRenewableRowsNameTheLawOfTheDocumentsDate)
+{
+    const struct {
+        double Data;
+        const char *Legge;
+        double Quota;
+    } casi[] = {{44724, "D.Lgs. 28/2011, Allegato 3", 50}, {44725, "D.Lgs. 199/2021, Allegato III", 60}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.Legge);
+        Generali({{"TipoIntervento", 1}, {"DataApplicazione", caso.Data}});
+        auto r = Riempi();
+        EXPECT_EQ(r->EkRTF1.GetVariable("LeggeFER").AsString(), caso.Legge);
+        EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable("PercFERrif").AsFloat(), caso.Quota);
+    }
+}
+
 } // namespace
 } // namespace kelvo::editor

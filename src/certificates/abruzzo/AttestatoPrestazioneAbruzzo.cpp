@@ -111,6 +111,9 @@ bool PompaGeotermicaAbruzzo(const engine::IUNIGeneratorePtr &G)
 const char *const kSoggettiAbruzzo[] = {"ProgettistaArchitettonico", "ProgettistaImpianti", "Costruttore",
                                         "DirettoreLavori"};
 
+// The registry's format fixes this text. The export serves the rules before
+// 1 October 2015 only (from then on the national dialog certifies), the days
+// of the 2009 national guidelines it cites.
 constexpr const char *kMetodoAbruzzo = "Norme UNI/TS 11300  D.M. 26/06/2009 - Allegato A - paragrafo 6.1";
 
 } // namespace abruzzo_impl

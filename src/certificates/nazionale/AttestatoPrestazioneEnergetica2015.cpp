@@ -5,6 +5,7 @@
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/SoglieNormative.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
@@ -156,9 +157,10 @@ Variant DataScadenzaAttestato(const Variant &DataRilascio)
 {
     if (DataRilascio.IsNullOrEmpty() || DataRilascio.AsDateTime() == 0) return Variant::Null();
     const DateParts d = DecodeDate(DataRilascio.AsDateTime());
-    if (d.month == 2 && d.day == 29) return Variant::FromDateTime(EncodeDate(d.year + 10, 2, 28));
-    // The day before the same date ten years on; the anniversary always exists.
-    return Variant::FromDateTime(EncodeDate(d.year + 10, d.month, d.day) - 1);
+    const int anni = int(engine::ValoreSoglia(engine::TSoglia::ValiditaAPE, DataRilascio.AsDateTime(), 0, 10));
+    if (d.month == 2 && d.day == 29) return Variant::FromDateTime(EncodeDate(d.year + anni, 2, 28));
+    // The day before the same date the validity's years on; the anniversary always exists.
+    return Variant::FromDateTime(EncodeDate(d.year + anni, d.month, d.day) - 1);
 }
 
 bool IsValidCAP(const std::string &CAP)

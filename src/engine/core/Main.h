@@ -84,11 +84,9 @@ enum class TUNIEnergiaElettricaEsportata : uint8_t {
     ueEnergiaElettricaEsportataTutta,
 };
 
-// Day numbers of the rule dates.
-inline constexpr TDateTime kDataDM2015 = 42278;               // 2015-10-01: the 2015 rules apply
-inline constexpr TDateTime kDataApplicazioneMinima = 41914;   // 2014-10-02
-inline constexpr TDateTime kDataObbligoNZEBPubblici = 43466;  // 2019-01-01
-inline constexpr TDateTime kDataNZEB = 44197;                 // 2021-01-01
+// The earliest date the national rules are applied from (2014-10-02); the
+// dates of the laws are those of engine/rules/SoglieNormative.h.
+inline constexpr TDateTime kDataApplicazioneMinima = 41914;
 
 // ---------------------------------------------------------------------------
 // Energy carriers

@@ -4,6 +4,7 @@
 
 #include "engine/core/Utils.h"
 #include "engine/envelope/LocaliStrutture.h"
+#include "engine/rules/SoglieNormative.h"
 #include "lib/xml/XMLStreamWriter.h"
 
 #include <algorithm>
@@ -30,15 +31,6 @@ int IndiceZona(char Zona)
 constexpr double kTrasmittanzePre2015[6][5] = {
     {0.62, 0.38, 0.65, 4.6, 3.7}, {0.48, 0.38, 0.49, 3.0, 2.7}, {0.40, 0.38, 0.42, 2.6, 2.1},
     {0.36, 0.32, 0.36, 2.4, 1.9}, {0.34, 0.30, 0.33, 2.2, 1.7}, {0.33, 0.29, 0.32, 2.0, 1.3},
-};
-// Under the 2015 rules: [zone][element][before 2021-01-01, from it].
-constexpr double kTrasmittanze2015[6][4][2] = {
-    {{0.45, 0.40}, {0.34, 0.32}, {0.48, 0.42}, {3.2, 3.0}},
-    {{0.45, 0.40}, {0.34, 0.32}, {0.48, 0.42}, {3.2, 3.0}},
-    {{0.40, 0.36}, {0.34, 0.32}, {0.42, 0.38}, {2.4, 2.0}},
-    {{0.36, 0.32}, {0.28, 0.26}, {0.36, 0.32}, {2.1, 1.8}},
-    {{0.30, 0.28}, {0.26, 0.24}, {0.31, 0.29}, {1.9, 1.4}},
-    {{0.28, 0.26}, {0.24, 0.22}, {0.30, 0.28}, {1.7, 1.0}},
 };
 constexpr double kTrasmittanzeDetrazioni[6][4] = {
     {0.54, 0.32, 0.60, 3.7}, {0.41, 0.32, 0.46, 2.4}, {0.34, 0.32, 0.40, 2.1},
@@ -123,7 +115,7 @@ std::shared_ptr<TUNIEngine> TUNIEngineClass::Create() const { return std::make_s
 
 TDateTime TUNIEngineClass::GetDataObbligoNZEB(bool EdificioPubblico) const
 {
-    return EdificioPubblico ? kDataObbligoNZEBPubblici : kDataNZEB;
+    return InizioSoglia(TSoglia::ObbligoNZEB, EdificioPubblico ? kSogliaPubblico : 0);
 }
 
 TDateTime TUNIEngineClass::GetDataApplicazioneMinima() const { return kDataApplicazioneMinima; }
@@ -144,7 +136,11 @@ Variant TUNIEngineClass::GetTrasmittanzaLimite(char ZonaClimatica, bool DM2015, 
         return EdificioPubblico ? v * 0.9 : v;
     }
     if (Tipo == TUNITipoLimite::ueLimiteVetrate) return Variant::Null();
-    return kTrasmittanze2015[z][t][DataApplicazione < kDataNZEB ? 0 : 1];
+    static constexpr TSoglia kSoglie[4] = {TSoglia::ULimiteParete, TSoglia::ULimiteCopertura,
+                                           TSoglia::ULimitePavimento, TSoglia::ULimiteFinestra};
+    // Rules that follow the 2015 ones on their own dates start from their first row.
+    const TDateTime data = std::max(DataApplicazione, InizioSoglia(TSoglia::RegoleDM2015));
+    return ValoreSoglia(kSoglie[t], data, ZonaClimatica);
 }
 
 Variant TUNIEngineClass::GetTrasmittanzaLimiteDetrazioni(char ZonaClimatica, TUNITipoLimite Tipo) const
@@ -533,9 +529,9 @@ std::string TUNIEngine::GetXML()
 // ---------------------------------------------------------------------------
 // Rule dates and categories
 
-bool TUNIEngine::IsDM2015() const { return FDataApplicazione >= kDataDM2015; }
+bool TUNIEngine::IsDM2015() const { return SogliaInVigore(TSoglia::RegoleDM2015, FDataApplicazione); }
 
-TDateTime TUNIEngine::GetDataNZEB() const { return kDataNZEB; }
+TDateTime TUNIEngine::GetDataNZEB() const { return InizioSoglia(TSoglia::ObbligoNZEB); }
 
 bool TUNIEngine::IsClasseResidenziale(TUNIClasse Classe) const
 {

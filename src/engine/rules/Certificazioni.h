@@ -368,7 +368,14 @@ public:
     bool IsSuperficiePiantaNota() const { return GetSuperficiePianta() > 0; }
     // What the technical report reads of the renewable obligations and of
     // the generators' limits.
+    // One rule for the engine, the window and the print: under the 2015
+    // rules the obligations of IsVerificaFER2015Richiesta.
     bool IsObbligoFER() const { return IsVerificaFERRichiesta(); }
+    // Whether the obliged works are a relevant renovation of an existing
+    // building rather than a new one (the renewable power asks less of it).
+    bool IsRistrutturazioneRilevanteFER() const;
+    // The law of the renewable obligations at the certificate's date.
+    std::string GetRiferimentoFER() const;
     // Whether the checks test the hot-water renewable share: under the 2015
     // rules with the other renewable obligations, before them on its own.
     virtual bool IsVerificaFERAcquaCalda() const;

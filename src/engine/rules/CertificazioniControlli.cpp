@@ -6,6 +6,7 @@
 #include "engine/rules/Certificazioni.h"
 
 #include "engine/rules/RulesLocali.h"
+#include "engine/rules/SoglieNormative.h"
 
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
@@ -36,11 +37,6 @@ using enum TUNIDivisorio;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTol = 1e-8;
-
-constexpr TDateTime k20120531 = 41060;
-constexpr TDateTime k20140101 = 41640;
-constexpr TDateTime k20170101 = 42736;
-constexpr TDateTime k20180101 = 43101;
 
 // The envelope checks look at the certificate's items that face the outside
 // (not dividers) and whose element still exists and is not excluded.
@@ -328,16 +324,15 @@ bool TUNICertificazione::IsVerificaFERACSRichiesta() const
     if (!engine->IsDM2015())
         return Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000, ueInterventoDemolizioneInf1000,
                        ueInterventoRistrutturazione1000});
-    return Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000}) ||
-           (t == ueInterventoDemolizioneInf1000 && engine->GetRistrutturazioneTotale());
+    return IsVerificaFER2015Richiesta();
 }
 
-// The renewable share and power of D.Lgs 28/2011 (and the alternative that
-// replaces them) bind the permits requested from 31 May 2012 (Annex 3); the
+// The renewable share and power (and the alternative that replaces them)
+// bind the permits requested from the first day of the table's share; the
 // hot-water share of the earlier rules stays where they ask for it.
 bool TUNICertificazione::IsVerificaFERRichiesta() const
 {
-    return IsVerificaFERACSRichiesta() && Engine()->GetDataApplicazione() >= k20120531;
+    return IsVerificaFERACSRichiesta() && SogliaInVigore(TSoglia::QuotaFER, Engine()->GetDataApplicazione());
 }
 bool TUNICertificazione::IsVerificaPotenzaFVRichiesta() const { return IsVerificaFERRichiesta(); }
 bool TUNICertificazione::IsVerificaFERAlternativaRichiesta() const { return IsVerificaFERRichiesta(); }
@@ -377,12 +372,26 @@ bool TUNICertificazione::IsVerificaDivisori2015Richiesta() const
     return intervento && FClasse != TUNIClasse::uecE8 && zona >= 'C' && zona <= 'F';
 }
 
+// The renewable obligations bind new buildings and relevant renovations
+// only: a building demolished and rebuilt, and the integral renovation of
+// its envelope.
 bool TUNICertificazione::IsVerificaFER2015Richiesta() const
 {
     IUNIEnginePtr engine = Engine();
     const TUNITipoIntervento t = engine->GetTipoIntervento();
-    return Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000, ueInterventoDemolizioneInf1000}) ||
-           (t == ueInterventoRistrutturazione1000 && engine->GetRistrutturazioneTotale());
+    if (Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000})) return true;
+    if (t == ueInterventoDemolizioneInf1000)
+        return engine->GetDemolizioneRicostruzione() || engine->GetRistrutturazioneTotale();
+    return t == ueInterventoRistrutturazione1000 && engine->GetRistrutturazioneTotale();
+}
+
+bool TUNICertificazione::IsRistrutturazioneRilevanteFER() const
+{
+    IUNIEnginePtr engine = Engine();
+    const TUNITipoIntervento t = engine->GetTipoIntervento();
+    if (!engine->IsDM2015()) return t == ueInterventoRistrutturazione1000;
+    return t == ueInterventoRistrutturazione1000 ||
+           (t == ueInterventoDemolizioneInf1000 && !engine->GetDemolizioneRicostruzione());
 }
 
 bool TUNICertificazione::IsVerificaFERAcquaCalda() const
@@ -401,7 +410,7 @@ bool TUNICertificazione::IsVerificaBonusVolumetricoRichiesta() const
     if (engine->IsDM2015()) return IsVerificaFER2015Richiesta();
     // The bonus rewards going beyond the decree's obligations: none before they bind.
     return (IsVerificaFERACSRichiesta() || IsVerificaFERRichiesta() || IsVerificaPotenzaFVRichiesta()) &&
-           engine->GetDataApplicazione() >= k20120531;
+           SogliaInVigore(TSoglia::FattoreBonusVolumetrico, engine->GetDataApplicazione());
 }
 
 bool TUNICertificazione::IsStrutturaVerificabile(const IUNIStrutturaPtr &Struttura) const
@@ -1395,41 +1404,55 @@ bool TUNICertificazione::VerificaRendimentoGeneratori30()
 // ---------------------------------------------------------------------------
 // Renewables
 
-// D.Lgs 28/2011, Annex 3, by the date the building permit was requested:
-// no share before 31 May 2012, 20 % and K = 80 up to 31 Dec 2013, 35 % and K = 65 from 1 Jan 2014, K = 50
-// from 1 Jan 2017, and 50 % from 1 Jan 2018 (the share's step was put back a
-// year by D.L. 244/2016, art. 12, c. 2; the power's was not).
-double TUNICertificazione::GetQuotaFERLimiteBase() const
+// The obligations of the date the building permit was requested, from the
+// dated table: a public building has its own shares there.
+namespace {
+
+int CasoPubblico(const IUNIEngine &Engine) { return Engine.GetEdificioPubblico() ? kSogliaPubblico : 0; }
+
+// The factors of a historic centre and of the volume bonus.
+double Fattori(const IUNIEngine &Engine, bool ModoVolume)
 {
-    const TDateTime data = Engine()->GetDataApplicazione();
-    return data >= k20180101 ? 50 : data >= k20140101 ? 35 : data >= k20120531 ? 20 : 0;
+    const TDateTime data = Engine.GetDataApplicazione();
+    double f = 1;
+    if (Engine.GetCentroStorico()) f *= ValoreSoglia(TSoglia::FattoreCentroStorico, data, 0, 1);
+    if (ModoVolume) f *= ValoreSoglia(TSoglia::FattoreBonusVolumetrico, data, 0, 1);
+    return f;
 }
 
+} // namespace
+
+double TUNICertificazione::GetQuotaFERLimiteBase() const
+{
+    IUNIEnginePtr engine = Engine();
+    return ValoreSoglia(TSoglia::QuotaFER, engine->GetDataApplicazione(), CasoPubblico(*engine), 0);
+}
+
+// No obligation, no power: the limit is then 0.
 double TUNICertificazione::GetCoefficienteKFV() const
 {
-    const TDateTime data = Engine()->GetDataApplicazione();
-    return data >= k20170101 ? 50 : data >= k20140101 ? 65 : 80;
+    const int caso = IsRistrutturazioneRilevanteFER() ? kSogliaRistrutturazione : 0;
+    return ValoreSoglia(TSoglia::CoefficienteKFV, Engine()->GetDataApplicazione(), caso,
+                        std::numeric_limits<double>::infinity());
 }
 
 double TUNICertificazione::GetQuotaFERACSLimite() const
 {
     if (IsSoloTeleriscaldamento()) return 0;
     IUNIEnginePtr engine = Engine();
-    double limite = engine->GetCentroStorico() ? 25 : 50;
-    if (engine->GetEdificioPubblico()) limite *= 1.1;
-    if (FModoVolume) limite *= 1.3;
-    return limite;
+    return ValoreSoglia(TSoglia::QuotaFERACS, engine->GetDataApplicazione(), CasoPubblico(*engine), 0) *
+           Fattori(*engine, FModoVolume);
 }
 
 double TUNICertificazione::GetQuotaFERLimite() const
 {
     if (IsSoloTeleriscaldamento()) return 0;
-    IUNIEnginePtr engine = Engine();
-    double limite = GetQuotaFERLimiteBase();
-    if (engine->GetCentroStorico()) limite *= 0.5;
-    if (engine->GetEdificioPubblico()) limite *= 1.1;
-    if (FModoVolume) limite *= 1.3;
-    return limite;
+    return GetQuotaFERLimiteBase() * Fattori(*Engine(), FModoVolume);
+}
+
+std::string TUNICertificazione::GetRiferimentoFER() const
+{
+    return RiferimentoObblighiFER(Engine()->GetDataApplicazione());
 }
 
 namespace {
@@ -1455,10 +1478,9 @@ double TUNICertificazione::GetQuotaFER() const
 double TUNICertificazione::GetPotenzaFVLimite() const
 {
     IUNIEnginePtr engine = Engine();
-    double limite = GetSuperficiePianta() / GetCoefficienteKFV();
-    if (engine->GetCentroStorico()) limite *= 0.5;
-    if (engine->GetEdificioPubblico()) limite *= 1.1;
-    if (FModoVolume) limite *= 1.3;
+    double limite = GetSuperficiePianta() / GetCoefficienteKFV() * Fattori(*engine, FModoVolume);
+    if (engine->GetEdificioPubblico())
+        limite *= ValoreSoglia(TSoglia::FattorePubbliciFV, engine->GetDataApplicazione(), 0, 1);
     return limite;
 }
 
@@ -1509,6 +1531,9 @@ bool TUNICertificazione::VerificaPotenzaFV()
 
 bool TUNICertificazione::VerificaFER2015()
 {
+    // The lines say which law's obligations they check.
+    if (const std::string legge = GetRiferimentoFER(); !legge.empty())
+        FVerifiche += "Obblighi di integrazione delle fonti rinnovabili: " + legge + "\r\n";
     bool fer = VerificaFERACS();
     fer = VerificaQuotaFER() && fer;
     fer = VerificaPotenzaFV() && fer;

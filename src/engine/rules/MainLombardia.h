@@ -12,7 +12,7 @@ class TUNICertificazioneLombardia : public TUNICertificazione {
 public:
     explicit TUNICertificazioneLombardia(IXMLPersistent *ACollection = nullptr) : TUNICertificazione(ACollection) {}
 
-    double GetQuotaFERLimiteBase() const override { return 50; }
+    double GetQuotaFERLimiteBase() const override { return Engine()->GetEdificioPubblico() ? 55 : 50; }
     double GetCoefficienteKFV() const override { return 50; }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/envelope/Finestre.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
+#include "engine/rules/SoglieNormative.h"
 
 #include <algorithm>
 #include <map>
@@ -565,7 +566,8 @@ TEST_F(InvolucroPontiTermiciTest, LaCorrezioneRichiestaSecondoTipoERegole)
         SCOPED_TRACE(::testing::Message() << caso.tipoPonte << (caso.dm2015 ? " nuove regole" : " vecchie regole"));
         const int p = Ponte({{"TipoPonte", caso.tipoPonte}});
         auto loader = NuovoLoader();
-        loader->GetEngine()->SetDataApplicazione(caso.dm2015 ? kDataDM2015 : kDataDM2015 - 1);
+        const TDateTime dm2015 = engine::InizioSoglia(engine::TSoglia::RegoleDM2015);
+        loader->GetEngine()->SetDataApplicazione(caso.dm2015 ? dm2015 : dm2015 - 1);
         loader->LoadPontiTermici();
         EXPECT_EQ(loader->GetEngine()->GetPontiTermici()->FindByID(p)->GetCorrezioneRichiesta(), caso.attesa);
     }

@@ -6,6 +6,8 @@
 
 #include "engine/rules/Certificazioni.h"
 
+#include <cstdio>
+
 using namespace kelvo;
 using namespace kelvo::engine;
 using namespace kelvo::engine::test;
@@ -14,7 +16,8 @@ namespace {
 
 using enum TUNIServizio;
 
-constexpr TDateTime k20120530 = 41059, k20120531 = 41060, k20131231 = 41639;
+constexpr TDateTime k20120530 = 41059, k20120531 = 41060, k20131231 = 41639, k20220612 = 44724,
+                    k20220613 = 44725;
 
 class Rinnovabili : public RegionaleProva<TUNIEngine, TUNICertificazione> {
 protected:
@@ -113,6 +116,87 @@ TEST_F(Rinnovabili, ASharePrintedAsItsLimitMeetsIt)
         const std::string v = c->GetVerifiche();
         EXPECT_EQ(Conta(v, caso.Riga), 1u) << v;
         EXPECT_EQ(Conta(v, "non " + caso.Riga), 0u) << v;
+    }
+}
+
+TEST_F(Rinnovabili, PermitsFrom13June2022TakeTheSharesAndPowerOfTheLaterDecree)
+{
+    // Hot water and the year at 55 % renewable; a 100 m2 footprint, no PV.
+    Energia(ueServizioAcquaCalda, 55, 45);
+    using enum TUNITipoIntervento;
+    const struct {
+        const char *nome;
+        TDateTime Data;
+        TUNITipoIntervento Tipo;
+        bool Pubblico;
+        double Quota, Potenza;
+        const char *Legge;
+    } casi[] = {
+        {"new, private, 12/06/2022", k20220612, ueInterventoNuovaCostruzione, false, 50, 2.0, "D.Lgs. 28/2011, Allegato 3"},
+        {"new, private, 13/06/2022", k20220613, ueInterventoNuovaCostruzione, false, 60, 5.0, "D.Lgs. 199/2021, Allegato III"},
+        {"new, public, 12/06/2022", k20220612, ueInterventoNuovaCostruzione, true, 55, 2.2, "D.Lgs. 28/2011, Allegato 3"},
+        {"new, public, 13/06/2022", k20220613, ueInterventoNuovaCostruzione, true, 65, 5.5, "D.Lgs. 199/2021, Allegato III"},
+        {"renovated, private, 12/06/2022", k20220612, ueInterventoRistrutturazione1000, false, 50, 2.0,
+         "D.Lgs. 28/2011, Allegato 3"},
+        {"renovated, private, 13/06/2022", k20220613, ueInterventoRistrutturazione1000, false, 60, 2.5,
+         "D.Lgs. 199/2021, Allegato III"},
+        {"renovated, public, 12/06/2022", k20220612, ueInterventoRistrutturazione1000, true, 55, 2.2,
+         "D.Lgs. 28/2011, Allegato 3"},
+        {"renovated, public, 13/06/2022", k20220613, ueInterventoRistrutturazione1000, true, 65, 2.75,
+         "D.Lgs. 199/2021, Allegato III"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        engine->SetDataApplicazione(caso.Data);
+        engine->SetTipoIntervento(caso.Tipo);
+        engine->SetRistrutturazioneTotale(caso.Tipo == ueInterventoRistrutturazione1000);
+        engine->SetEdificioPubblico(caso.Pubblico);
+        ASSERT_TRUE(engine->IsDM2015());
+        ASSERT_TRUE(c->IsObbligoFER());
+        EXPECT_NEAR(c->GetQuotaFERACSLimite(), caso.Quota, 1e-9);
+        EXPECT_NEAR(c->GetQuotaFERLimite(), caso.Quota, 1e-9);
+        EXPECT_NEAR(c->GetPotenzaFVLimite(), caso.Potenza, 1e-9);
+        EXPECT_EQ(c->GetRiferimentoFER(), caso.Legge);
+        c->CalcolaVerifiche();
+        const std::string tutte = c->GetVerifiche(), v = tutte.substr(0, tutte.find("Verifica bonus volumetrico"));
+        EXPECT_EQ(Conta(v, std::string("Obblighi di integrazione delle fonti rinnovabili: ") + caso.Legge), 1u) << v;
+        char riga[160];
+        std::snprintf(riga, sizeof riga, "%s in grado di coprire almeno il %.0f%% del fabbisogno annuo di energia "
+                                         "primaria per la produzione di acqua calda sanitaria (copertura del 55,0%%)",
+                      caso.Quota <= 55 ? "è" : "non è", caso.Quota);
+        EXPECT_EQ(Conta(v, riga), 1u) << v;
+    }
+}
+
+TEST_F(Rinnovabili, OnlyNewBuildingsAndRelevantRenovationsAreObliged)
+{
+    // The engine's lines and the technical report's obligation follow one rule.
+    engine->SetDataApplicazione(k20220613);
+    using enum TUNITipoIntervento;
+    const struct {
+        const char *nome;
+        TUNITipoIntervento Tipo;
+        bool Totale, Demolizione, Obbligo;
+    } casi[] = {
+        {"new building", ueInterventoNuovaCostruzione, false, false, true},
+        {"demolished and rebuilt", ueInterventoDemolizioneSup1000, false, false, true},
+        {"first level", ueInterventoDemolizioneInf1000, false, false, false},
+        {"first level, integral", ueInterventoDemolizioneInf1000, true, false, true},
+        {"first level, demolished and rebuilt", ueInterventoDemolizioneInf1000, false, true, true},
+        {"second level", ueInterventoRistrutturazione1000, false, false, false},
+        {"second level, integral", ueInterventoRistrutturazione1000, true, false, true},
+        {"extension", ueInterventoAmpliamento, false, false, false},
+        {"requalification", ueInterventoRistrutturazione, true, false, false},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        engine->SetTipoIntervento(caso.Tipo);
+        engine->SetRistrutturazioneTotale(caso.Totale);
+        engine->SetDemolizioneRicostruzione(caso.Demolizione);
+        EXPECT_EQ(c->IsObbligoFER(), caso.Obbligo);
+        EXPECT_EQ(c->IsVerificaFERAcquaCalda(), caso.Obbligo);
+        c->CalcolaVerifiche();
+        EXPECT_EQ(Conta(c->GetVerifiche(), kRigaPotenza) > 0, caso.Obbligo) << c->GetVerifiche();
     }
 }
 

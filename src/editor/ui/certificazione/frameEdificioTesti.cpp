@@ -1,6 +1,8 @@
 #include "frameEdificioTesti.h"
 
 #include "archives/ui/ScreenTipController.h"
+#include "editor/TestiNormativi.h"
+#include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
 #include "framework/ui/qxEdit.h"
 
@@ -52,14 +54,8 @@ TEdificioDatiDescrittiviFrame::TEdificioDatiDescrittiviFrame(QWidget *owner)
     QTextEdit *schermi = Testo("EfficaciaSchermi");
     auto *tip = new archives::ui::TScreenTipHolder(Content());
     tip->SetControl(schermi);
-    tip->SetScreenTip(
-        QStringLiteral("Valutazione dell'efficacia dei sistemi schermanti delle superfici vetrate"),
-        QStringLiteral("In base al comma 10 del D.Lgs 29/12/2006 n. 311, è obbligatoria la presenza di efficaci "
-                       "sistemi schermanti esterni in caso nuova costruzione o ristrutturazione di collegi, conventi, "
-                       "case di pena e caserme aventi superficie utile maggiore di 1000 m²; inoltre tali schermi "
-                       "devono essere presenti anche in caso di nuova costruzione o ristrutturazione di edifici "
-                       "appartenenti alle classi E2, E3, E4, E5 e E7 (classificazione descritta nel D.P.R. "
-                       "26/08/1993 n. 412)."));
+    tipSchermi_ = tip;
+    AggiornaSuggerimento();
     // The tip sits beside the caption of its text.
     auto *layout = qobject_cast<QVBoxLayout *>(Content()->layout());
     const int i = layout->indexOf(schermi) - 1;
@@ -69,6 +65,21 @@ TEdificioDatiDescrittiviFrame::TEdificioDatiDescrittiviFrame(QWidget *owner)
     riga->addWidget(tip);
     delete didascalia;
     layout->insertLayout(i, riga);
+}
+
+// The evaluation the law of the document's date asks.
+void TEdificioDatiDescrittiviFrame::AggiornaSuggerimento()
+{
+    tipSchermi_->SetScreenTip(
+        QStringLiteral("Valutazione dell'efficacia dei sistemi schermanti delle superfici vetrate"),
+        QString::fromStdString(TipEfficaciaSchermi(DataApplicazioneVerifiche(DocumentoDellaPagina(this)))));
+}
+
+bool TEdificioDatiDescrittiviFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TEdificioTestiFrame::ActivatePage(newlyCreated)) return false;
+    AggiornaSuggerimento();
+    return true;
 }
 
 TEdificioFontiFrame::TEdificioFontiFrame(QWidget *owner)

@@ -12,6 +12,10 @@
 
 class QTextEdit;
 
+namespace kelvo::archives::ui {
+class TScreenTipHolder;
+}
+
 namespace kelvo::editor::ui {
 
 class TEdificioTestiFrame : public framework::ui::TPageBase {
@@ -28,6 +32,11 @@ class TEdificioDatiDescrittiviFrame : public TEdificioTestiFrame {
     Q_OBJECT
 public:
     explicit TEdificioDatiDescrittiviFrame(QWidget *owner = nullptr);
+    bool ActivatePage(bool newlyCreated) override;
+
+private:
+    void AggiornaSuggerimento();
+    archives::ui::TScreenTipHolder *tipSchermi_ = nullptr;
 };
 
 class TEdificioFontiFrame : public TEdificioTestiFrame {

@@ -3,6 +3,7 @@
 
 #include "archives/ui/ScreenTipController.h"
 #include "editor/CarattEdificioRegole.h"
+#include "editor/TestiNormativi.h"
 #include "editor/ui/CampiPagina.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -74,12 +75,6 @@ const char *kTipCogenerazione =
     "consentito dalle norme vigenti) altrimenti viene ignorata ai fini del calcolo dell'indice di prestazione "
     "energetica.";
 const char *kTipRinnovabiliTitolo = "Energia elettrica prodotta da fonti rinnovabili";
-const char *kTipRinnovabili =
-    "Il D.Lgs. 28/2011 prescrive che gli impianti da fonti rinnovabili che producano esclusivamente energia "
-    "elettrica la quale alimenti, a sua volta, dispositivi o impianti per la produzione di acqua calda sanitaria, "
-    "il riscaldamento e il raffrescamento non concorrono al raggiungimento della quota rinnovabile obbligatoria.\r\n"
-    "Per un'applicazione rigorosa del D.Lgs. 28/2011 occorre selezionare la copertura dei soli ausiliari elettrici "
-    "da parte dell'energia elettrica prodotta tramite fonti rinnovabili.";
 const char *kTipEtapdcTitolo = "Rapporto tra produzione elettricità e energia primaria";
 const char *kTipEtapdc =
     "Rapporto tra la produzione totale lorda di elettricità e il consumo di energia primaria per la produzione di "
@@ -145,7 +140,9 @@ void TEdificioCarattEdificioFrame::Costruisci()
                                                                         {2, "Viene completamente esportata"}});
     // The Liguria checks name the choice of the produced electricity so.
     NomiVerifica(prodotta, {"cbEnergiaElettrica"});
-    fr->addRow(QStringLiteral("Calcolo fabbisogno"), RigaConUnita(prodotta, nullptr, kTipRinnovabiliTitolo, kTipRinnovabili));
+    const std::string tipRinnovabili = TipEnergiaElettricaRinnovabile(DataApplicazioneVerifiche(document_));
+    fr->addRow(QStringLiteral("Calcolo fabbisogno"),
+               RigaConUnita(prodotta, nullptr, kTipRinnovabiliTitolo, tipRinnovabili.c_str()));
     fr->addRow(QStringLiteral("Energia esportata"), esportata);
     layout->addWidget(grpRinnovabili);
 
@@ -301,6 +298,12 @@ void TEdificioCarattEdificioFrame::BindData(const std::vector<db::TDataSet *> &d
     }
     guardia_ = false;
     AggiornaVisibilita();
+    // The tip names the law of the document's date.
+    for (auto *tip : findChildren<archives::ui::TScreenTipHolder *>())
+        if (tip->Control() && tip->Control()->objectName() == QStringLiteral("cbEnergiaElettricaProdotta"))
+            tip->SetScreenTip(
+                QString::fromUtf8(kTipRinnovabiliTitolo),
+                QString::fromStdString(TipEnergiaElettricaRinnovabile(DataApplicazioneVerifiche(document_))));
 }
 
 void TEdificioCarattEdificioFrame::AggiornaVisibilita()

@@ -2,8 +2,10 @@
 
 #include "editor/ui/VaiAlControllo.h"
 
+#include "archives/ui/ScreenTipController.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
+#include "editor/TestiNormativi.h"
 #include "editor/ui/CampiElementi.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/Exceptions.h"
@@ -21,11 +23,6 @@ namespace kelvo::editor::ui {
 namespace {
 
 const char *kTipPiantaTitolo = "Superficie in pianta dell’edificio";
-const char *kTipPianta =
-    "La superficie in pianta dell’edificio a livello del terreno è la superficie lorda dell'intero edificio vista "
-    "dall’alto e misurata a livello del terreno. E’ utilizzata per il calcolo della potenza elettrica degli impianti "
-    "alimentati da fonti rinnovabili che devono essere obbligatoriamente installati sopra o all’interno "
-    "dell’edificio o nelle relative pertinenze, secondo l’articolo 11 comma 1 e allegato 3 del D.Lgs. 28/2011.";
 
 } // namespace
 
@@ -64,7 +61,8 @@ TEdificioEdificioFrame::TEdificioEdificioFrame(QWidget *owner) : TPageBase(owner
     auto *riga = new QHBoxLayout;
     riga->addWidget(edSuperficiePiantaFormula);
     riga->addWidget(new QLabel(QStringLiteral("=")));
-    riga->addWidget(ConUnita(ceSuperficiePianta, "m²", kTipPiantaTitolo, kTipPianta), 1);
+    const std::string tipPianta = TipSuperficiePianta(DataApplicazioneVerifiche(document_));
+    riga->addWidget(ConUnita(ceSuperficiePianta, "m²", kTipPiantaTitolo, tipPianta.c_str()), 1);
     auto *testo = new QLabel(QStringLiteral("Superficie in pianta dell'edificio a livello del terreno"));
     testo->setWordWrap(true);
     fp->addRow(testo, riga);
@@ -99,6 +97,11 @@ void TEdificioEdificioFrame::BindData(const std::vector<db::TDataSet *> &dataSet
 bool TEdificioEdificioFrame::ActivatePage(bool newlyCreated)
 {
     if (!TPageBase::ActivatePage(newlyCreated)) return false;
+    // The tip names the law of the document's date.
+    for (auto *tip : findChildren<archives::ui::TScreenTipHolder *>())
+        if (tip->Control() == ceSuperficiePianta)
+            tip->SetScreenTip(QString::fromUtf8(kTipPiantaTitolo),
+                              QString::fromStdString(TipSuperficiePianta(DataApplicazioneVerifiche(document_))));
     if (document_) {
         pnlSuperficiePianta->setVisible((document_->GetTipoVerifica() & 1) != 0);
         grpDatiCatastali->setVisible(document_->NewEngine()->IsDM2015() && !document_->IsMetodoEmiliaRomagna());

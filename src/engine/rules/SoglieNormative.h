@@ -1,0 +1,69 @@
+#pragma once
+// The legal thresholds that change with the date the rules apply from (the
+// date of the building permit's request): one dated table, each row with
+// its law, its first and last day and its value. A new decree is new rows.
+
+#include "lib/util/DateTime.h"
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+
+namespace kelvo::engine {
+
+enum class TSoglia : uint8_t {
+    RegoleDM2015,             // 1 while the 2015 minimum requirements apply
+    ObbligoNZEB,              // 1 while new buildings must be nearly zero-energy; case: public building
+    ULimiteParete,            // W/(m2K) of a renovated element; case: the climatic zone 'A'..'F'
+    ULimiteCopertura,
+    ULimitePavimento,
+    ULimiteFinestra,
+    QuotaFERACS,              // % of hot water from renewables; case: public building
+    QuotaFER,                 // % of heating, hot water and cooling from renewables; case: public building
+    CoefficienteKFV,          // m2 of footprint per kW of renewable power; case: renovation
+    FattorePubbliciFV,        // factor of the renewable power of a public building
+    FattoreCentroStorico,     // factor of the renewable obligations in a historic centre
+    FattoreBonusVolumetrico,  // factor of the renewable obligations the volume bonus asks
+    ValiditaAPE,              // years an energy performance certificate is valid
+};
+
+// The cases a row may be for (0 when the value has no cases).
+inline constexpr int kSogliaPubblico = 1;
+inline constexpr int kSogliaRistrutturazione = 1;
+
+struct TSogliaNormativa {
+    TSoglia Soglia;
+    int Caso;
+    TDateTime Dal, Al;  // first and last day the value applies
+    double Valore;
+    const char *Legge;
+    const char *Articolo;
+};
+
+// The last day of an open row.
+inline constexpr TDateTime kSogliaSenzaTermine = 2958465;  // 9999-12-31
+
+std::span<const TSogliaNormativa> SoglieNormative();
+
+// The row of Soglia and Caso in force on the day Data; nullptr when none.
+const TSogliaNormativa *SogliaNormativa(TSoglia Soglia, TDateTime Data, int Caso = 0);
+// Its value; Altrimenti when no row is in force.
+double ValoreSoglia(TSoglia Soglia, TDateTime Data, int Caso = 0,
+                    double Altrimenti = std::numeric_limits<double>::quiet_NaN());
+// Whether a row of Soglia and Caso with a nonzero value is in force on the day.
+bool SogliaInVigore(TSoglia Soglia, TDateTime Data, int Caso = 0);
+// The first day of the first row of Soglia and Caso with a nonzero value.
+TDateTime InizioSoglia(TSoglia Soglia, int Caso = 0);
+// "law, article" of a row.
+std::string RiferimentoSoglia(const TSogliaNormativa &Riga);
+
+// The law of the renewable obligations in force on the day ("D.Lgs. 28/2011,
+// Allegato 3"); empty before any.
+std::string RiferimentoObblighiFER(TDateTime Data);
+
+// Two days fall in one legal period when every row is in force on both or on
+// neither. Otherwise the row whose first or last day separates them first.
+const TSogliaNormativa *SogliaTraDate(TDateTime Prima, TDateTime Seconda);
+
+} // namespace kelvo::engine
