@@ -153,4 +153,21 @@ TEST(VentilazioneImpianto, TheFansRunAllYearAndTheProducedElectricityCoversThem)
     EXPECT_NEAR(z.GetQprenele()->Sum(), fv->GetQelprod()->Sum(), 1e-6);
 }
 
+// The reference building has its own fans in place of the unit's: the
+// electricity produced on site that covers the unit's fans in the real
+// house does not lower the reference fans' primary energy.
+TEST(VentilazioneImpianto, TheReferenceBuildingsFansAreItsOwn)
+{
+    const TCasaVentilata casa = CasaConBatteria();
+    casa.Engine->ApplicaImpiantiRiferimento();
+    const auto &z = *casa.Zona;
+    const double fpnren = casa.Engine->GetEnergiaElettrica()->Getfpnren();
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        const double ventilatori = SerieServizio(z.GetQaux(), ueServizioVentilazione, m);
+        EXPECT_GT(ventilatori, 0);
+        EXPECT_NEAR(SerieServizio(z.GetQPnren(), ueServizioVentilazione, m), fpnren * ventilatori, 1e-9);
+    }
+}
+
 } // namespace
