@@ -397,6 +397,8 @@ TUNIZonaTermica::TUNIZonaTermica(IXMLPersistent *ACollection) : TUNIResults(ACol
 #undef KELVO_ZONA_CREA
     FHveRiscaldamento = std::make_shared<TUNIDoubleCollection>(this);
     FHveRaffrescamento = std::make_shared<TUNIDoubleCollection>(this);
+    FqveUTAH = std::make_shared<TUNIDoubleCollection>(this);
+    FqveUTAC = std::make_shared<TUNIDoubleCollection>(this);
     FSistemiRiscaldamento = std::make_shared<TUNISistemiRiscaldamento>(this);
     FSistemiAcquaCalda = std::make_shared<TUNISistemiAcquaCalda>(this);
     FSistemiRaffrescamento = std::make_shared<TUNISistemiRaffrescamento>(this);

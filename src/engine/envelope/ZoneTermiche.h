@@ -621,6 +621,12 @@ public:
     double Getqvef() const { return Fqvef; }
     double Getqvex() const { return Fqvex; }
     double Getqve0avg() const { return Fqve0avg; }
+    // The outdoor air, m3/h, that passes the heating coil (winter) or the
+    // cooling coil (summer) of a plant's air-handling unit in each month: the
+    // unit takes its load, the zone sees it at its supply temperature.
+    // Infiltration never passes a coil. 0 without such a unit.
+    IUNIDoubleCollectionPtr GetqveUTAH() const { return FqveUTAH; }
+    IUNIDoubleCollectionPtr GetqveUTAC() const { return FqveUTAC; }
 
     // Balance scalars.
     double GetaHred() const { return FaHred; }
@@ -693,6 +699,8 @@ public:
     void CalcolaVentilazione();
     // Some plant linked to the zone has an active air-handling unit.
     bool HasUTAAttiva() const;
+    // Some plant that cools the zone has an air-handling unit with a cooling coil.
+    bool HasUTARaffreddamentoAttiva() const;
     // The recovery share of the air-handling unit without a heating coil of
     // a plant serving the zone's heating; 0 when none.
     double EfficienzaRecuperoUTA() const;
@@ -829,6 +837,7 @@ protected:
     bool FRecuperatore = false;
     double FetaV = 0;
     double Fqvesup = 0, Fqveext = 0, Fqvedes = 0, Fqvex1 = 0, Fqvef = 0, Fqvex = 0, Fqve0avg = 0;
+    Series FqveUTAH, FqveUTAC;
     double FaHred = 0, FaCred = 0, FaHredeff = 0, FaCredeff = 0;
     double FPhiint = 0, FGwvSpec = 0, FGwv = 0, FFFe = 0, FVw = 0;
     std::shared_ptr<TUNICentraliTermicheItems> FCentraliTermiche;

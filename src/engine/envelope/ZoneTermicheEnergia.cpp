@@ -41,6 +41,13 @@ double Valore(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio
     return Serie->GetServizio(Servizio)->GetValue(Mese);
 }
 
+// The plant delivered to its zones in the month, or its unit's coils alone
+// asked its generators for heat or cold.
+bool HaGenerato(const IUNICentraleTermica &Centrale, TUNIServizio Servizio, int Mese)
+{
+    return Valore(Centrale.GetQdout(), Servizio, Mese) > kEps || Valore(Centrale.GetQgnout(), Servizio, Mese) > kEps;
+}
+
 // The generator's fuel; a generator whose fuel the engine does not hold
 // cannot be weighed, and the run stops saying which one it is.
 IUNICombustibilePtr CombustibileRichiesto(const IUNIGeneratorePtr &Generatore)
@@ -78,19 +85,6 @@ void TUNIZonaTermica::CalcolaEnergiaElettrica()
         IUNISistemaRaffrescamentoPtr s = FSistemiRaffrescamento->GetItem(i);
         FQaux->GetServizio(ueServizioRaffrescamento)->Add(s->GetQeaux());
         FQaux->GetServizio(ueServizioRaffrescamento)->Add(s->GetQdaux());
-    }
-
-    // The fans of the air-handling units of the plants that heat the zone,
-    // by the zone's share of their ventilation.
-    for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
-        std::shared_ptr<IUNICentraleTermicaItem> link = FCentraliTermiche->GetItem(i);
-        IUNICentraleTermicaPtr centrale = link->GetCentraleTermica();
-        if (!centrale || !centrale->GetHasUTA() || !link->GetServizi().Contains(ueServizioRiscaldamento)) continue;
-        IUNIUTAPtr uta = centrale->GetUTA();
-        for (int m = 1; m <= 12; ++m)
-            Aggiungi(FQaux, ueServizioVentilazione, m,
-                     (uta->GetQauxext()->GetValue(m) + uta->GetQauxsup()->GetValue(m)) *
-                         link->GetFattore(ueServizioVentilazione, m));
     }
 
     IUNIEnginePtr engine = GetEngine();
@@ -183,7 +177,12 @@ void TUNIZonaTermica::CalcolaEnergiaElettricaProdotta()
         IUNICentraleTermicaPtr centrale = link->GetCentraleTermica();
         if (!centrale) continue;
         IUNICentraleElettricaItemPtr elettrica = centrale->GetCentraleElettrica();
-        const TUNIServizi servizi = link->GetServizi();
+        TUNIServizi servizi = link->GetServizi();
+        // The fans of the unit of a plant that heats the zone, by the zone's
+        // share of its ventilation, in every month they run.
+        IUNIUTAPtr uta = centrale->GetHasUTA() && servizi.Contains(ueServizioRiscaldamento) ? centrale->GetUTA()
+                                                                                            : nullptr;
+        if (uta) servizi += TUNIServizi{ueServizioVentilazione};
         for (int o = 0; o < kServiziCount; ++o) {
             const TUNIServizio s = ServizioAt(o);
             if (!servizi.Contains(s)) continue;
@@ -193,8 +192,12 @@ void TUNIZonaTermica::CalcolaEnergiaElettricaProdotta()
                 Aggiungi(FQelsurplus, s, m, Valore(elettrica->GetQelsurplus(), s, m) * w);
                 Aggiungi(FQelrdel, s, m, Valore(elettrica->GetQelrdel(), s, m) * w);
                 Aggiungi(FQelexp, s, m, Valore(elettrica->GetQelexp(), s, m) * w);
-                // Only a plant that delivered in the month has electricity to share.
-                if (Valore(centrale->GetQdout(), s, m) > kEps) {
+                if (s == ueServizioVentilazione) {
+                    Aggiungi(FQaux, s, m, (uta->GetQauxext()->GetValue(m) + uta->GetQauxsup()->GetValue(m)) * w);
+                    continue;
+                }
+                // Only a plant that generated in the month has electricity to share.
+                if (HaGenerato(*centrale, s, m)) {
                     Aggiungi(FQaux, s, m, Valore(centrale->GetQaux(), s, m) * w);
                     Aggiungi(FQelin, s, m, Valore(centrale->GetQelin(), s, m) * w);
                 }
@@ -264,13 +267,14 @@ void TUNIZonaTermica::CalcolaEnergiaPrimaria()
         if (!centrale) continue;
         const TUNIServizi servizi = link->GetServizi();
 
-        // A plant that delivered nothing in a month shares no generation then.
+        // A plant that generated nothing in a month shares no generation
+        // then; a month with its unit's coils alone is shared.
         std::array<TUNIMonthValues, 3> p{};
         for (size_t k = 0; k < kServiziGenerazione.size(); ++k) {
             const TUNIServizio s = kServiziGenerazione[k];
             if (!servizi.Contains(s)) continue;
             for (int m = 1; m <= 12; ++m)
-                p[k][m] = Valore(centrale->GetQdout(), s, m) > kEps ? link->GetFattore(s, m) : 0.0;
+                p[k][m] = HaGenerato(*centrale, s, m) ? link->GetFattore(s, m) : 0.0;
         }
 
         IUNIGeneratoriPtr generatori = centrale->GetGeneratori();
@@ -371,9 +375,10 @@ void TUNIZonaTermica::CalcolaEnergiaPrimaria()
         for (int o = 0; o < kServiziCount; ++o) {
             const TUNIServizio s = ServizioAt(o);
             const double used = Valore(FQelused, s, m), rdel = Valore(FQelrdel, s, m), exp = Valore(FQelexp, s, m);
-            // Every kWh produced on site counts as produced; what it covered
+            // What was produced on site in the month: used then or left over
+            // (redelivered in another month, or exported); what it covered
             // counts as used, by the engine's rule for the exported part.
-            Aggiungi(FQprenele, m, used + rdel + exp);
+            Aggiungi(FQprenele, m, used + Valore(FQelsurplus, s, m));
             Aggiungi(FQpreneleused, m, used);
             Aggiungi(preneleServizio[size_t(o)], m, used);
             if (riconsegnata) {

@@ -37,6 +37,18 @@ bool TUNIZonaTermica::HasUTAAttiva() const
     return false;
 }
 
+bool TUNIZonaTermica::HasUTARaffreddamentoAttiva() const
+{
+    for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
+        std::shared_ptr<IUNICentraleTermicaItem> link = FCentraliTermiche->GetItem(i);
+        IUNICentraleTermicaPtr centrale = link->GetCentraleTermica();
+        if (centrale && link->GetServizi().Contains(TUNIServizio::ueServizioRaffrescamento) &&
+            centrale->IsUTARaffreddamentoAttiva())
+            return true;
+    }
+    return false;
+}
+
 double TUNIZonaTermica::EfficienzaRecuperoUTA() const
 {
     for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
@@ -52,7 +64,7 @@ double TUNIZonaTermica::EfficienzaRecuperoUTA() const
 
 void TUNIZonaTermica::CalcolaVentilazione()
 {
-    for (const Series &s : {FHveRiscaldamento, FHveRaffrescamento, FqvemnH, FqvemnC}) s->Clear();
+    for (const Series &s : {FHveRiscaldamento, FHveRaffrescamento, FqvemnH, FqvemnC, FqveUTAH, FqveUTAC}) s->Clear();
     Fqvesup = 0;
     Fqveext = 0;
 
@@ -67,6 +79,7 @@ void TUNIZonaTermica::CalcolaVentilazione()
     }
 
     const bool uta = HasUTAAttiva();
+    const bool utaFredda = HasUTARaffreddamentoAttiva();
     // A unit without a heating coil only moves the air: the balanced flow it
     // passes through its recovery unit enters the zone preheated.
     const double recuperoUTA =
@@ -90,6 +103,11 @@ void TUNIZonaTermica::CalcolaVentilazione()
     // air then gives not-a-number factors.
     IUNIEnginePtr engine = GetEngine();
     IUNIDoubleCollectionPtr te = engine ? engine->GetTe() : nullptr;
+    const double spento = Fqve0avg + Fqvex1;
+    // The mechanical air of the day, whose share b of the outdoor
+    // temperature difference reaches the zone.
+    const double meccanicaH = Fqvef * FFCve * FBeta;
+    const double meccanicaC = Fqvef * FFCve * (FFreeCooling ? d : FBeta);
     for (int m = 1; m <= 12; ++m) {
         const double Te = te ? te->GetValue(m) : std::numeric_limits<double>::quiet_NaN();
         double bH, bC;
@@ -107,20 +125,30 @@ void TUNIZonaTermica::CalcolaVentilazione()
         }
         FbveH->SetValue(m, bH);
         FbveC->SetValue(m, bC);
-        if (std::fabs(Fqvef) > 1e-8) {
-            const double spento = Fqve0avg + Fqvex1;
-            FqvemnH->SetValue(m, (bH * Fqvef * FFCve + Fqvex) * FBeta + spento * (1 - FBeta));
-            if (FFreeCooling)
-                FqvemnC->SetValue(m, (bC * Fqvenight * 1.5 + Fqvex) * 0.33 + spento * (0.67 - d) +
-                                         d * (bC * Fqvef * FFCve + Fqvex));
-            else
-                FqvemnC->SetValue(m, (Fqvex + bC * Fqvef * FFCve) * FBeta + spento * (1 - FBeta));
+        if (std::fabs(Fqvef) <= 1e-8) continue;
+        FqvemnH->SetValue(m, (bH * Fqvef * FFCve + Fqvex) * FBeta + spento * (1 - FBeta));
+        if (FFreeCooling)
+            FqvemnC->SetValue(m, (bC * Fqvenight * 1.5 + Fqvex) * 0.33 + spento * (0.67 - d) +
+                                     d * (bC * Fqvef * FFCve + Fqvex));
+        else
+            FqvemnC->SetValue(m, (Fqvex + bC * Fqvef * FFCve) * FBeta + spento * (1 - FBeta));
+
+        // The air a unit's coil brings to the supply temperature reaches the
+        // zone at that temperature (no load when it is the room's); the
+        // infiltration stays the zone's.
+        double qH = FqvemnH->GetValue(m), qC = FqvemnC->GetValue(m);
+        if (uta) {
+            const double bz = FTrattamentoAria ? (FTiH - FTsupH) / (FTiH - Te) : 0;
+            FqveUTAH->SetValue(m, meccanicaH);
+            qH -= (bH - bz) * meccanicaH;
         }
-        // With an air-handling unit the unit carries the ventilation load.
-        if (!uta) {
-            FHveRiscaldamento->SetValue(m, Coefficiente(FqvemnH->GetValue(m)));
-            FHveRaffrescamento->SetValue(m, Coefficiente(FqvemnC->GetValue(m)));
+        if (utaFredda) {
+            const double bz = FTrattamentoAria ? (FTiC - FTsupC) / (FTiC - Te) : 0;
+            FqveUTAC->SetValue(m, meccanicaC);
+            qC -= (bC - bz) * meccanicaC;
         }
+        FHveRiscaldamento->SetValue(m, Coefficiente(qH));
+        FHveRaffrescamento->SetValue(m, Coefficiente(qC));
     }
 }
 

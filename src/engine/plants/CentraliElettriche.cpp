@@ -40,9 +40,13 @@ struct TConsumatore {
     std::vector<IUNIServiziDoubleCollectionPtr> Serie;
     // A zone's appliance demand; nullptr for a heating plant.
     IUNIDoubleCollectionPtr QauxApp;
+    // The fans of a heating plant's air-handling unit, its ventilation
+    // demand; nullptr for a zone and a plant without a unit.
+    IUNIDoubleCollectionPtr Ventilatori;
 
     double Domanda(TUNIServizio s, int m) const
     {
+        if (s == TUNIServizio::ueServizioVentilazione && Ventilatori) return Ventilatori->GetValue(m);
         double d = 0;
         for (const auto &S : Serie) d += Valore(S, s, m);
         return d;
@@ -50,11 +54,23 @@ struct TConsumatore {
     // Each series' yearly sum skips its NaN months.
     double DomandaAnnua(TUNIServizio s) const
     {
+        if (s == TUNIServizio::ueServizioVentilazione && Ventilatori) return Ventilatori->Sum();
         double d = 0;
         for (const auto &S : Serie) d += S->GetServizio(s)->Sum();
         return d;
     }
 };
+
+// The fans of the plant's air-handling unit, kWh a month; nullptr without a unit.
+IUNIDoubleCollectionPtr Ventilatori(const IUNICentraleTermica &Centrale)
+{
+    if (!Centrale.GetHasUTA()) return nullptr;
+    IUNIUTAPtr uta = Centrale.GetUTA();
+    auto v = std::make_shared<TUNIDoubleCollection>();
+    v->Add(uta->GetQauxsup());
+    v->Add(uta->GetQauxext());
+    return v;
+}
 
 // The four shares of one (service, month) written on a link.
 void ImpostaQuote(const TConsumatore &C, TUNIServizio s, int m, double Z, double fU, double fR, double fS, double fE)
@@ -160,13 +176,16 @@ void TUNICentraleElettrica::CalcolaRipartizione()
     IUNICentraliTermicheListPtr centrali = GetCentraliTermiche();
     for (int i = 0; i < centrali->GetCount(); ++i) {
         IUNICentraleTermicaPtr c = centrali->GetItem(i);
-        consumatori.push_back({c->GetCentraleElettrica(), Elenco(c->GetServizi() * servizi),
-                               {c->GetQaux(), c->GetQelinusable()}, nullptr});
+        IUNIDoubleCollectionPtr ventilatori = Ventilatori(*c);
+        TUNIServizi serviti = c->GetServizi();
+        if (ventilatori) serviti += TUNIServizi{TUNIServizio::ueServizioVentilazione};
+        consumatori.push_back({c->GetCentraleElettrica(), Elenco(serviti * servizi),
+                               {c->GetQaux(), c->GetQelinusable()}, nullptr, ventilatori});
     }
     IUNIZoneTermicheListPtr zone = GetZoneTermiche(true);
     for (int i = 0; i < zone->GetCount(); ++i) {
         auto z = Supports<TUNIZonaTermica>(zone->GetItem(i));
-        consumatori.push_back({z->GetCentraleElettrica(), Elenco(servizi), {z->GetQaux()}, z->GetQauxApp()});
+        consumatori.push_back({z->GetCentraleElettrica(), Elenco(servizi), {z->GetQaux()}, z->GetQauxApp(), nullptr});
     }
 
     // A link keeps only what this calculation gives it: shares of a service
@@ -180,7 +199,8 @@ void TUNICentraleElettrica::CalcolaRipartizione()
     // Demand per service and for appliances; the appliances always count.
     for (const TConsumatore &c : consumatori) {
         for (TUNIServizio s : c.Servizi)
-            for (const auto &S : c.Serie) FQelin->GetServizio(s)->Add(S->GetServizio(s));
+            for (int m = 1; m <= 12; ++m)
+                FQelin->GetServizio(s)->SetValue(m, Valore(FQelin, s, m) + c.Domanda(s, m));
         if (c.QauxApp) FQelinApp->Add(c.QauxApp);
     }
     TUNIMonthValues T;

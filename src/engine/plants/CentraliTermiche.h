@@ -188,6 +188,12 @@ public:
     // The plant has an air-handling unit with a heating coil and provides heating.
     virtual bool UsaUTA() const = 0;
     bool IsUTAAttiva() const { return UsaUTA(); }
+    // The plant has an air-handling unit with a cooling coil and provides cooling.
+    bool IsUTARaffreddamentoAttiva() const
+    {
+        return GetHasUTA() && GetUTA()->GetBatteriaRaffreddamento() &&
+               GetServizi().Contains(TUNIServizio::ueServizioRaffrescamento);
+    }
     // The steps of the calculation, in the order the driver runs them
     // between the zones' steps; CalcolaGeneratori ends with CalcolaAusiliari.
     virtual void PreparaVentilazione() = 0;

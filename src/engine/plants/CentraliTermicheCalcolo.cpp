@@ -13,6 +13,7 @@
 #include "engine/envelope/ZoneTermicheSistemi.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kelvo::engine {
 
@@ -97,6 +98,15 @@ void CombinaTemperature(const IUNIDistribuzionePtr &Centrale, const IUNIDistribu
     Combina(Centrale->GetTf(), Sistema->GetTf(), Minimo);
     Combina(Centrale->GetTr(), Sistema->GetTr(), Minimo);
     Combina(Centrale->GetTavg(), Sistema->GetTavg(), Minimo);
+}
+
+// The cooling term of outdoor air at T degrees C and vapour pressure Pv Pa:
+// its enthalpy (kJ/kg) above what the coil leaves, scaled; never negative.
+double TermineEntalpia(double T, double Pv)
+{
+    const double x = 0.622 * Pv / (101325 - Pv);
+    const double h = (T * 1.875 + 2501) * x + T * 1.005;
+    return std::max(0.0, h * 1.3615 - 58.54);
 }
 
 bool Contiene(const TZone &Zone, const IUNIZonaTermicaPtr &Zona)
@@ -415,52 +425,70 @@ void TUNICentraleTermica::CalcolaDistribuzione()
     }
     Qgnoutc->AssignValues(FQcr);
 
-    // The ventilation air the plant cools.
-    if (servizi.Contains(ueServizioRaffrescamento) && UsaUTA()) {
+    // The outdoor air the unit's cooling coil treats, after the recovery
+    // unit has cooled what comes in warmer than the room; infiltration is
+    // the zones' own. Each zone's part is kept for its share.
+    std::map<const TUNIZonaTermica *, TUNIMonthValues> QvcZona;
+    if (servizi.Contains(ueServizioRaffrescamento) && IsUTARaffreddamentoAttiva()) {
         CalcolaQvmh();
+        IUNIEnginePtr engine = GetEngine();
+        const double e = FUTA->EfficienzaRecupero();
         for (const auto &z : ZoneServite(*this, ueServizioRaffrescamento)) {
-            if (z->GetEscludiVentilazione() || !Meccanica(*z)) continue;
+            if (z->GetEscludiVentilazione() || !Meccanica(*z) || !engine) continue;
+            const TUNIMonthValues q = z->GetqveUTAC()->GetValues();
+            TUNIMonthValues &parte = QvcZona[z.get()];
             for (int m = 1; m <= 12; ++m) {
                 const int d = FPeriodoRaffrescaldamento->GetGiorniMese(m);
                 if (d <= 0) continue;
-                FQvc->SetValue(m, FQvc->GetValue(m) + d * z->GetqvemnC()->GetValue(m) * FQvmh->GetValue(m) * 1.293 *
-                                                          24 / 3600);
+                const double te = engine->GetTe()->GetValue(m), ti = z->GetTiC();
+                const double t = te > ti ? te - (te - ti) * e : te;
+                parte[m] = d * q[m] * TermineEntalpia(t, engine->GetPve()->GetValue(m)) * 1.293 * 24 / 3600;
+                FQvc->SetValue(m, FQvc->GetValue(m) + parte[m]);
             }
         }
         Qgnoutc->Add(FQvc);
     }
 
-    // Each linked zone's share of what the plant delivers.
+    // Each linked zone's share of what the plant delivers. The unit's coils
+    // serve the zones whose air they treat: a month with coil loads alone
+    // is shared too, and by need each zone takes its part of the coils.
     IUNIDoubleCollectionPtr Qdouth = FQdout->GetServizio(ueServizioRiscaldamento);
     IUNIDoubleCollectionPtr Qdoutw = FQdout->GetServizio(ueServizioAcquaCalda);
     IUNIDoubleCollectionPtr Qdoutc = FQdout->GetServizio(ueServizioRaffrescamento);
+    TUNIMonthValues batteria;
+    if (servizi.Contains(ueServizioRiscaldamento) && FHasUTA)
+        for (int m = 1; m <= 12; ++m) batteria[m] = std::max(0.0, FUTA->GetQHriscnd()->GetValue(m));
     using R = TUNIRipartizioneTipo;
     for (const auto &z : ZoneCollegate(*this, nullptr)) {
         std::shared_ptr<IUNICentraleTermicaItem> L = z->GetCentraliTermiche()->FindByID(GetID());
         if (!L) continue;
         const TUNIServizi sl = L->GetServizi();
         const double Su = z->GetSuperficieUtile(), Vl = z->GetVolumeLordo();
+        const auto qvc = QvcZona.find(z.get());
         for (int m = 1; m <= 12; ++m) {
-            if (sl.Contains(ueServizioRiscaldamento) && Qdouth->GetValue(m) > kEps) {
+            // The unit's fans run in months without heat too.
+            double fv = 0;
+            if (sl.Contains(ueServizioRiscaldamento) && servizi.Contains(ueServizioRiscaldamento) && FHasUTA &&
+                Meccanica(*z)) {
+                switch (FRipartizioneRiscaldamento) {
+                case R::ueRipartizioneSuperficieUtile: fv = Frazione(Su, FSv); break;
+                case R::ueRipartizioneVolumeLordo: fv = Frazione(Vl, FVv); break;
+                case R::ueRipartizioneFattore: fv = z->GetFattoreRipartizioneH(); break;
+                case R::ueRipartizioneFabbisogno: fv = Fqve <= kEps ? 0 : z->Getqve0() / Fqve; break;
+                }
+                L->Getfv()->SetValue(m, fv);
+            }
+            const double Qh = Qdouth->GetValue(m) + batteria[m];
+            if (sl.Contains(ueServizioRiscaldamento) && Qh > kEps) {
                 double f = 0;
                 switch (FRipartizioneRiscaldamento) {
                 case R::ueRipartizioneSuperficieUtile: f = Frazione(Su, FSh); break;
                 case R::ueRipartizioneVolumeLordo: f = Frazione(Vl, FVh); break;
                 case R::ueRipartizioneFattore: f = z->GetFattoreRipartizioneH(); break;
-                case R::ueRipartizioneFabbisogno: f = z->GetQdinh()->GetValue(m) / Qdouth->GetValue(m); break;
+                case R::ueRipartizioneFabbisogno: f = (z->GetQdinh()->GetValue(m) + fv * batteria[m]) / Qh; break;
                 }
                 L->Getfh()->SetValue(m, f);
                 z->GetQgnouth()->SetValue(m, f * Qgnouth->GetValue(m));
-                if (FHasUTA && Meccanica(*z)) {
-                    double fv = 0;
-                    switch (FRipartizioneRiscaldamento) {
-                    case R::ueRipartizioneSuperficieUtile: fv = Frazione(Su, FSv); break;
-                    case R::ueRipartizioneVolumeLordo: fv = Frazione(Vl, FVv); break;
-                    case R::ueRipartizioneFattore: fv = z->GetFattoreRipartizioneH(); break;
-                    case R::ueRipartizioneFabbisogno: fv = Fqve <= kEps ? 0 : z->Getqve0() / Fqve; break;
-                    }
-                    L->Getfv()->SetValue(m, fv);
-                }
             }
             if (sl.Contains(ueServizioAcquaCalda) && Qdoutw->GetValue(m) > kEps) {
                 double f = 0;
@@ -473,11 +501,13 @@ void TUNICentraleTermica::CalcolaDistribuzione()
                 L->Getfw()->SetValue(m, f);
                 z->GetQgnoutw()->SetValue(m, f * Qgnoutw->GetValue(m));
             }
-            if (sl.Contains(ueServizioRaffrescamento) && Qdoutc->GetValue(m) > kEps) {
+            const double Qc = Qdoutc->GetValue(m) + FQvc->GetValue(m);
+            if (sl.Contains(ueServizioRaffrescamento) && Qc > kEps) {
                 // Cooling has no sharing by area or volume: those go by need.
+                const double parte = qvc == QvcZona.end() ? 0 : qvc->second[m];
                 const double f = FRipartizioneRaffrescamento == R::ueRipartizioneFattore
                                      ? z->GetFattoreRipartizioneC()
-                                     : z->GetQdinc()->GetValue(m) / Qdoutc->GetValue(m);
+                                     : (z->GetQdinc()->GetValue(m) + parte) / Qc;
                 L->Getfc()->SetValue(m, f);
                 z->GetQgnoutc()->SetValue(m, f * Qgnoutc->GetValue(m));
             }
@@ -493,10 +523,7 @@ void TUNICentraleTermica::CalcolaQvmh()
     IUNIDoubleCollectionPtr Pve = engine->GetPve(), Te = engine->GetTe();
     for (int m = 1; m <= 12; ++m) {
         if (FPeriodoRaffrescaldamento->GetGiorniMese(m) == 0) continue;
-        const double Pv = Pve->GetValue(m), t = Te->GetValue(m);
-        const double x = 0.622 * Pv / (101325 - Pv);
-        const double h = (t * 1.875 + 2501) * x + t * 1.005;
-        FQvmh->SetValue(m, std::max(0.0, h * 1.3615 - 58.54));
+        FQvmh->SetValue(m, TermineEntalpia(Te->GetValue(m), Pve->GetValue(m)));
     }
 }
 

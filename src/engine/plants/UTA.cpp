@@ -29,12 +29,19 @@ struct TZonaUTA {
     bool Partecipa = false;
     bool EscludiVentilazione = false;
     bool Immissione = false, Estrazione = false;
-    TUNIMonthValues qvemnH;
+    // The zone's air through the unit, m3/h.
+    TUNIMonthValues qve;
     // Supply temperature (treated air or the room's) and room temperature.
     double Tsup = 0, TiH = 0;
-    // The secondary heating network the zone's link names, nullptr for none.
+    // The secondary air network the zone's link names, nullptr when it
+    // names none or a network of another fluid.
     IUNIDistribuzioneItemPtr Distribuzione;
 };
+
+bool HasAria(const IUNIDistribuzionePtr &D)
+{
+    return D && D->GetFluidoTermovettore().Contains(TUNIFluidoTermovettore::ueFluidoTermovettoreAria);
+}
 
 // The zones the plant serves for heating, in the engine's zone order.
 std::vector<TZonaUTA> ZoneRiscaldate(const IUNICentraleTermicaPtr &Centrale)
@@ -52,7 +59,8 @@ std::vector<TZonaUTA> ZoneRiscaldate(const IUNICentraleTermicaPtr &Centrale)
             std::shared_ptr<IUNICentraleTermicaItem> link = links->GetItem(j);
             if (SameObject(link->GetCentraleTermica(), Centrale) &&
                 link->GetServizi().Contains(ueServizioRiscaldamento)) {
-                z.Distribuzione = link->GetDistribuzioneRiscaldamento();
+                IUNIDistribuzioneItemPtr item = link->GetDistribuzioneRiscaldamento();
+                if (item && HasAria(item->GetDistribuzione())) z.Distribuzione = item;
                 break;
             }
         }
@@ -60,19 +68,14 @@ std::vector<TZonaUTA> ZoneRiscaldate(const IUNICentraleTermicaPtr &Centrale)
         const TUNITipoFlusso flusso = zona->GetTipoFlusso();
         z.Immissione = flusso != TUNITipoFlusso::ueVentilazioneEstrazione;
         z.Estrazione = flusso != TUNITipoFlusso::ueVentilazioneImmissione;
-        z.qvemnH = zona->GetqvemnH()->GetValues();
+        z.qve = zona->GetqveUTAH()->GetValues();
         z.TiH = zona->GetTiH();
         z.Tsup = zona->GetTrattamentoAria() ? zona->GetTsupH() : z.TiH;
         z.Partecipa = zona->GetTipoVentilazione() != TUNITipoVentilazione::ueVentilazioneNaturale && usaUTA &&
-                      zona->GetqvemnH()->Sum() > kEps;
+                      zona->GetqveUTAH()->Sum() > kEps;
         zone.push_back(z);
     }
     return zone;
-}
-
-bool HasAria(const IUNIDistribuzionePtr &D)
-{
-    return D && D->GetFluidoTermovettore().Contains(TUNIFluidoTermovettore::ueFluidoTermovettoreAria);
 }
 
 double Massimo(const TUNIMonthValues &V)
@@ -207,14 +210,14 @@ void TUNIUTA::Calcola()
         for (const TZonaUTA &z : zone) {
             if (!z.Partecipa || !SameObject(z.Distribuzione, item)) continue;
             for (int m = 1; m <= 12; ++m) {
-                if (!z.EscludiVentilazione) X[m] += z.qvemnH[m];
+                if (!z.EscludiVentilazione) X[m] += z.qve[m];
                 if (z.Immissione) {
-                    AS[m] += z.qvemnH[m] * z.Tsup;
-                    F6[m] += z.qvemnH[m];
+                    AS[m] += z.qve[m] * z.Tsup;
+                    F6[m] += z.qve[m];
                 }
                 if (z.Estrazione) {
-                    AE[m] += z.qvemnH[m] * z.TiH;
-                    F7[m] += z.qvemnH[m];
+                    AE[m] += z.qve[m] * z.TiH;
+                    F7[m] += z.qve[m];
                 }
             }
             if (z.Immissione) {
@@ -249,19 +252,21 @@ void TUNIUTA::Calcola()
         }
     }
 
-    // The primary air network: the zones that name no secondary network.
+    // The primary network: the zones that name no secondary air network.
+    // Their air reaches the unit whatever fluid carries the heat to their
+    // terminals; only an air network has ducts that change it.
     IUNIDistribuzionePtr primaria = centrale->GetDistribuzioneRiscaldamento();
     const bool primariaAria = HasAria(primaria);
-    if (primariaAria) {
+    {
         TUNIMonthValues X;
         for (const TZonaUTA &z : zone) {
             if (!z.Partecipa || z.EscludiVentilazione) continue;
             if (z.Distribuzione) continue;
             for (int m = 1; m <= 12; ++m) {
-                X[m] += z.qvemnH[m];
+                X[m] += z.qve[m];
                 if (z.Immissione) tousup[m] = std::max(tousup[m], z.Tsup);
                 if (z.Estrazione) {
-                    tinext[m] += z.qvemnH[m] * z.TiH;
+                    tinext[m] += z.qve[m] * z.TiH;
                     S[m] += z.TiH;
                 }
             }

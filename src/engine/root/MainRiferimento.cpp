@@ -731,6 +731,13 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
 {
     PreparaServiziRiferimento();
     for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) ApplicaImpiantoRiferimento(FCentraliTermiche->GetItem(i));
+    // The reference building's fans are its zones' reference fans (below),
+    // not the units': no unit's own fans ask for electricity here.
+    for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
+        IUNIUTAPtr uta = FCentraliTermiche->GetItem(i)->GetUTA();
+        uta->GetQauxsup()->Clear();
+        uta->GetQauxext()->Clear();
+    }
 
     const IUNICombustibile &El = *FEnergiaElettrica;
     const std::vector<std::shared_ptr<TUNIZonaTermica>> zone = ZoneMotore(*this);

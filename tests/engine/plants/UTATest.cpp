@@ -38,14 +38,15 @@ protected:
         uta->SetPsup(100);
         uta->SetPext(50);
     }
-    // A mechanically ventilated zone heated by the plant, with the same flow every month.
-    std::shared_ptr<TUNIZonaTermica> Zona(int32_t ID, TUNITipoFlusso flusso, double qvemnH, double TiH = 20,
+    // A mechanically ventilated zone heated by the plant, with the same air
+    // through the unit every month.
+    std::shared_ptr<TUNIZonaTermica> Zona(int32_t ID, TUNITipoFlusso flusso, double qve, double TiH = 20,
                                           int32_t IDDistribuzione = 0)
     {
         auto z = engine->NuovaZona(ID, TiH);
         z->SetTipoVentilazione(TUNITipoVentilazione::ueVentilazioneMeccanica);
         z->SetTipoFlusso(flusso);
-        for (int m = 1; m <= 12; ++m) z->GetqvemnH()->SetValue(m, qvemnH);
+        for (int m = 1; m <= 12; ++m) z->GetqveUTAH()->SetValue(m, qve);
         auto link = z->GetCentraliTermiche()->Add(centrale, {ueServizioRiscaldamento});
         link->SetIDDistribuzioneRiscaldamento(IDDistribuzione);
         return z;
@@ -168,18 +169,30 @@ TEST_F(UTA, TheExtractAirIsTheFlowWeightedMeanOfTheExtractZones)
 
 TEST_F(UTA, ASecondaryNetworkMixesTheZonesThatNameIt)
 {
-    Secondaria(5);
-    Zona(1, ueVentilazioneBilanciata, 1000, 20, 5);
-    Zona(2, ueVentilazioneBilanciata, 3000, 24, 5);
-    // The primary network carries only water: its zones stay out.
-    centrale->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore(
-        {TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua});
-    Zona(3, ueVentilazioneBilanciata, 5000, 30);
-    uta->Calcola();
-    EXPECT_NEAR(uta->GetTousup()->GetValue(1), (1000 * 20 + 3000 * 24) / 4000.0, 1e-9);
-    EXPECT_NEAR(uta->GetTinext()->GetValue(1), (1000 * 20 + 3000 * 24) / 4000.0, 1e-9);
-    const double toutre = 0 + uta->GetTinext()->GetValue(1) * 0.5;
-    EXPECT_NEAR(uta->GetQHriscnd()->GetValue(1), Coil(31, uta->GetTousup()->GetValue(1) - toutre, 4000), 1e-9);
+    // A zone served by water, on the primary network or on a secondary one,
+    // sends its air to the unit all the same, with its own temperatures.
+    for (const bool secondariaAcqua : {false, true}) {
+        SCOPED_TRACE(secondariaAcqua ? "on a secondary network of water" : "on the primary network of water");
+        SetUp();
+        Secondaria(5);
+        Zona(1, ueVentilazioneBilanciata, 1000, 20, 5);
+        Zona(2, ueVentilazioneBilanciata, 3000, 24, 5);
+        centrale->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore(
+            {TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua});
+        if (secondariaAcqua) {
+            IUNIDistribuzioneItemPtr item = centrale->GetDistribuzioneSecondariaRiscaldamento()->Add();
+            item->SetID(6);
+            item->GetDistribuzione()->SetFluidoTermovettore({TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua});
+        }
+        Zona(3, ueVentilazioneBilanciata, 5000, 30, secondariaAcqua ? 6 : 0);
+        uta->Calcola();
+        // The warmest supply; the extract air weighted by the flows, the
+        // secondary network's at its mixed (23 degrees) temperature.
+        EXPECT_NEAR(uta->GetTousup()->GetValue(1), 30, 1e-9);
+        const double tinext = (4000 * 23 + 5000 * 30) / 9000.0;
+        EXPECT_NEAR(uta->GetTinext()->GetValue(1), tinext, 1e-9);
+        EXPECT_NEAR(uta->GetQHriscnd()->GetValue(1), Coil(31, 30 - tinext * 0.5, 9000), 1e-9);
+    }
 }
 
 TEST_F(UTA, AZoneLeftOutOfTheVentilationBalanceBringsNoFlow)
@@ -423,31 +436,44 @@ TEST_F(UTA, TheUnitKnowsItsPlant)
 // ---------------------------------------------------------------------------
 // Ventilation cooling
 
-TEST_F(UTA, OnlyAPlantThatUsesItsUnitAddsVentilationCooling)
+// The cooling coil treats the unit's air, never the infiltration, after the
+// recovery unit has cooled what comes in warmer than the 26 degrees room.
+TEST_F(UTA, TheCoolingCoilTreatsTheUnitsAirAfterTheRecovery)
 {
-    for (bool batteria : {false, true}) {
+    const struct {
+        const char *nome;
+        bool batteriaCalda, batteriaFredda;
+        double etaRec, Te, termine;  // July's outdoor temperature and enthalpy term
+    } casi[] = {
+        {"no cooling coil", true, false, 0.6, 30, 0},
+        {"outdoor air cooler than the room: nothing recovered", true, true, 0.6, 25, 14.691209803692537},
+        {"no recovery", true, true, 0, 30, 21.676335792765634},
+        {"recovery 0.6 - 0.1: the air comes in at 28 degrees", true, true, 0.6, 30, 18.882285397136393},
+        {"a cooling coil alone", false, true, 0, 30, 21.676335792765634},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
         SetUp();
         auto raffrescata = engine->NuovaCentrale(4, {ueServizioRiscaldamento, ueServizioRaffrescamento});
         raffrescata->SetHasUTA(true);
-        raffrescata->GetUTA()->SetBatteriaRiscaldamento(batteria);
+        raffrescata->GetUTA()->SetBatteriaRiscaldamento(c.batteriaCalda);
+        raffrescata->GetUTA()->SetBatteriaRaffreddamento(c.batteriaFredda);
+        raffrescata->GetUTA()->SetetaRec(c.etaRec);
         raffrescata->GetPeriodoRaffrescaldamento()->AddPeriodo(7, 1, 7, 31);
-        engine->Te->SetValue(7, 25);
+        engine->Te->SetValue(7, c.Te);
         engine->Pve->SetValue(7, 1800);
         auto z = engine->NuovaZona(1);
+        z->SetTiC(26);
         z->SetTipoVentilazione(TUNITipoVentilazione::ueVentilazioneMeccanica);
-        z->SetTipoFlusso(ueVentilazioneEstrazione);
+        z->SetTipoFlusso(ueVentilazioneBilanciata);
         z->GetCentraliTermiche()->Add(raffrescata, {ueServizioRiscaldamento, ueServizioRaffrescamento});
-        ASSERT_EQ(raffrescata->UsaUTA(), batteria);
-        // Nothing supplied: the balance counts as extraction.
-        raffrescata->SetTipoFlusso(ueVentilazioneImmissione);
-        raffrescata->PreparaVentilazione();
-        EXPECT_EQ(raffrescata->GetTipoFlusso(), ueVentilazioneEstrazione);
-        z->GetqvemnC()->SetValue(7, 1000);
+        ASSERT_EQ(raffrescata->IsUTARaffreddamentoAttiva(), c.batteriaFredda);
+        z->GetqvemnC()->SetValue(7, 1300);  // with the infiltration
+        z->GetqveUTAC()->SetValue(7, 1000);
         raffrescata->CalcolaDistribuzione();
-        if (batteria)
-            EXPECT_NEAR(raffrescata->GetQvc()->GetValue(7), 31 * 1000 * 14.691 * 1.293 * 24 / 3600, 0.5);
-        else
-            EXPECT_EQ(raffrescata->GetQvc()->Sum(), 0);
+        EXPECT_NEAR(raffrescata->GetQvc()->GetValue(7), 31 * 1000 * c.termine * 1.293 * 24 / 3600, 1e-6);
+        EXPECT_NEAR(raffrescata->GetQgnout()->GetServizio(ueServizioRaffrescamento)->GetValue(7),
+                    raffrescata->GetQvc()->GetValue(7), 1e-9);
     }
 }
 

@@ -223,6 +223,8 @@ TEST_F(ZoneEnergia, CoolingAirFansOutsideTheCoolingSeasonOrWithoutCoolingPlant)
     EXPECT_EQ(aria->GetQdaux()->GetValue(7), 0);
 }
 
+// The unit's fans are the plant's electricity: the zone takes its share once
+// the produced electricity has been shared, in any month they run.
 TEST_F(ZoneEnergia, AirHandlingUnitFansByTheVentilationShare)
 {
     IUNICentraleTermicaPtr c = Centrale(1);
@@ -230,19 +232,27 @@ TEST_F(ZoneEnergia, AirHandlingUnitFansByTheVentilationShare)
     c->SetHasUTA(true);
     c->GetUTA()->GetQauxext()->SetValue(1, 10);
     c->GetUTA()->GetQauxsup()->SetValue(1, 6);
+    c->GetUTA()->GetQauxsup()->SetValue(7, 4);
     auto link = Collega(c, {ueServizioRiscaldamento});
     link->SetFattore(ueServizioVentilazione, 1, 0.5);
+    link->SetFattore(ueServizioVentilazione, 7, 0.5);
+    auto elettricita = [this] {
+        zona->CalcolaEnergiaElettrica();
+        zona->CalcolaEnergiaElettricaProdotta();
+    };
 
-    zona->CalcolaEnergiaElettrica();
+    elettricita();
     EXPECT_DOUBLE_EQ(Leggi(zona->GetQaux(), ueServizioVentilazione, 1), 8);
+    // July: the plant delivers no heat, the fans run all the same.
+    EXPECT_DOUBLE_EQ(Leggi(zona->GetQaux(), ueServizioVentilazione, 7), 2);
 
     // Without the unit, or for a link that does not heat the zone, nothing.
     c->SetHasUTA(false);
-    zona->CalcolaEnergiaElettrica();
+    elettricita();
     EXPECT_EQ(Leggi(zona->GetQaux(), ueServizioVentilazione, 1), 0);
     c->SetHasUTA(true);
     link->SetServizi({ueServizioAcquaCalda});
-    zona->CalcolaEnergiaElettrica();
+    elettricita();
     EXPECT_EQ(Leggi(zona->GetQaux(), ueServizioVentilazione, 1), 0);
 }
 
@@ -603,7 +613,8 @@ TEST_F(ZonePrimaria, ElectricityByTheExportRule)
         TUNIEnergiaElettricaEsportata X;
         double QPnren, QPren, Qpreneleused, CO2;
     };
-    // Qaux 100, used 30, returned 20, exported 10 for heating in January.
+    // Qaux 100, used 30, returned 20, exported 10 for heating in January,
+    // which had 30 left over.
     const Caso casi[] = {
         {ueEnergiaElettricaEsportataNulla, 70 * 2, 70 * 0.5 + 30, 30, 70 * 0.4},
         {ueEnergiaElettricaEsportataRiconsegnata, 50 * 2, 50 * 0.5 + 30 + 16, 50, 50 * 0.4},
@@ -616,16 +627,28 @@ TEST_F(ZonePrimaria, ElectricityByTheExportRule)
         Imposta(zona->GetQelused(), ueServizioRiscaldamento, 1, 30);
         Imposta(zona->GetQelrdel(), ueServizioRiscaldamento, 1, 20);
         Imposta(zona->GetQelexp(), ueServizioRiscaldamento, 1, 10);
+        Imposta(zona->GetQelsurplus(), ueServizioRiscaldamento, 1, 30);
         zona->CalcolaEnergiaPrimaria();
         EXPECT_NEAR(Leggi(zona->GetQPnren(), ueServizioRiscaldamento, 1), c.QPnren, 1e-12);
         EXPECT_NEAR(Leggi(zona->GetQPren(), ueServizioRiscaldamento, 1), c.QPren, 1e-12);
         EXPECT_NEAR(zona->GetCO2()->GetValue(ueServizioRiscaldamento), c.CO2, 1e-12);
-        // Everything produced on site counts as produced, whatever the rule.
+        // What the month produced counts as produced, whatever the rule:
+        // what it used and what it left over, never another month's.
         EXPECT_NEAR(zona->GetQprenele()->GetValue(1), 60, 1e-12);
         EXPECT_NEAR(zona->GetQpreneleused()->GetValue(1), c.Qpreneleused, 1e-12);
         EXPECT_NEAR(zona->GetQpreneleh()->GetValue(1), c.Qpreneleused, 1e-12);
         EXPECT_EQ(zona->GetQprenelew()->GetValue(1), 0);
     }
+
+    // February, which produced nothing, covers 40 with what January left:
+    // used by the rule, never produced in February.
+    engine->SetEnergiaElettricaEsportata(ueEnergiaElettricaEsportataRiconsegnata);
+    Imposta(zona->GetQaux(), ueServizioRiscaldamento, 2, 40);
+    Imposta(zona->GetQelrdel(), ueServizioRiscaldamento, 2, 40);
+    zona->CalcolaEnergiaPrimaria();
+    EXPECT_EQ(zona->GetQprenele()->GetValue(2), 0);
+    EXPECT_NEAR(zona->GetQpreneleused()->GetValue(2), 40, 1e-12);
+    EXPECT_NEAR(Leggi(zona->GetQPnren(), ueServizioRiscaldamento, 2), 0, 1e-12);
 }
 
 TEST_F(ZonePrimaria, ElectricityOfEveryServiceAndFullyCoveredAuxiliaries)

@@ -59,15 +59,16 @@ protected:
         zona->SetFCve(1);
     }
 
-    // A plant with an air-handling unit serving the zone; Batteria: its heating coil.
-    IUNICentraleTermicaPtr ConUTA(bool Batteria = true, TUNIServizi Servizi = {TUNIServizio::ueServizioAcquaCalda})
+    // A plant with an air-handling unit serving the zone for Servizi;
+    // Batteria: its heating coil; Generati: what its generator provides.
+    IUNICentraleTermicaPtr ConUTA(bool Batteria = true, TUNIServizi Servizi = {TUNIServizio::ueServizioAcquaCalda},
+                                  TUNIServizi Generati = {TUNIServizio::ueServizioRiscaldamento})
     {
         static std::once_flag once;
         std::call_once(once, [] { ItemClassRegistry().RegisterClass(ClassOf<TGeneratoreVentilazione>()); });
         IUNICentraleTermicaPtr c = engine->GetCentraliTermiche()->Add();
         c->SetID(3);
-        AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreVentilazione"))
-            ->SetServizi({TUNIServizio::ueServizioRiscaldamento});
+        AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreVentilazione"))->SetServizi(Generati);
         c->SetHasUTA(true);
         c->GetUTA()->SetBatteriaRiscaldamento(Batteria);
         zona->GetCentraliTermiche()->Add(c, Servizi);
@@ -198,7 +199,8 @@ TEST_F(Ventilazione, AUnitWithoutACoilLowersTheHeatingFlowByItsRecovery)
         {"supply only: nothing to recover from", TipoFlusso::ueVentilazioneImmissione, false, true, false, 0.8, 1},
         {"the unit does not serve the zone's heating", TipoFlusso::ueVentilazioneBilanciata, false, false, false, 0.8,
          1},
-        {"with a coil the unit carries the load", TipoFlusso::ueVentilazioneBilanciata, true, true, false, 0.8, 1},
+        {"with a coil the unit carries its air's load", TipoFlusso::ueVentilazioneBilanciata, true, true, false, 0.8,
+         1},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -214,7 +216,7 @@ TEST_F(Ventilazione, AUnitWithoutACoilLowersTheHeatingFlowByItsRecovery)
         EXPECT_NEAR(zona->GetbveH()->GetValue(1), c.bveH, 1e-12);
         EXPECT_EQ(zona->GetbveC()->GetValue(1), 1);
         if (c.batteria) {
-            EXPECT_EQ(zona->GetHveRiscaldamento()->GetValue(1), 0);
+            EXPECT_NEAR(zona->GetHveRiscaldamento()->GetValue(1), zona->Getqvex() / 3, 1e-9);
             continue;
         }
         // The heating coefficient follows the lowered flow; infiltration stays whole.
@@ -232,20 +234,52 @@ TEST_F(Ventilazione, BalancedFlowLeavesInfiltrationAsWithTheSystemOff)
     EXPECT_DOUBLE_EQ(zona->Getqvex(), zona->Getqvex1());
 }
 
-TEST_F(Ventilazione, AnAirHandlingUnitCarriesTheLoad)
+// The air a unit's coil treats reaches the zone at the supply temperature
+// (the room's when untreated); the infiltration stays the zone's; in summer
+// the air comes in as it is unless a cooling coil of a plant that cools the
+// zone treats it.
+TEST_F(Ventilazione, AnAirHandlingUnitCarriesItsAirsLoadAndTheZoneKeepsItsInfiltration)
 {
-    zona->SetClasse(TUNIClasse::uecE2);
-    Meccanica(TipoFlusso::ueVentilazioneImmissione);
-    zona->SetTrattamentoAria(true);
-    ConUTA();
-    ASSERT_TRUE(zona->HasUTAAttiva());
-    Calcola();
-    EXPECT_EQ(zona->GetBeta(), 1);
-    EXPECT_EQ(zona->GetbveH()->GetValue(1), 1);
-    EXPECT_GT(zona->GetqvemnH()->GetValue(1), 0);
-    for (int m = 1; m <= 12; ++m) {
-        EXPECT_EQ(zona->GetHveRiscaldamento()->GetValue(m), 0);
-        EXPECT_EQ(zona->GetHveRaffrescamento()->GetValue(m), 0);
+    using S = TUNIServizio;
+    const struct {
+        const char *nome;
+        bool trattamento, batteriaFredda, raffresca;
+        double bH, bC;  // the share of the unit's air the zone sees, March (Te 3)
+    } casi[] = {
+        {"untreated air, heating coil only", false, false, true, 0, 1},
+        {"treated air, heating coil only", true, false, true, 2.0 / 17, 1},
+        {"untreated air, both coils", false, true, true, 0, 0},
+        // (20 - 18) / (20 - 3) and (26 - 16) / (26 - 3)
+        {"treated air, both coils", true, true, true, 2.0 / 17, 10.0 / 23},
+        {"a cooling coil on a plant that does not cool", false, true, false, 0, 1},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        zona->SetClasse(TUNIClasse::uecE2);
+        Meccanica(TipoFlusso::ueVentilazioneImmissione);
+        zona->SetTiH(20);
+        zona->SetTiC(26);
+        zona->SetTsupH(18);
+        zona->SetTsupC(16);
+        zona->SetTrattamentoAria(c.trattamento);
+        const TUNIServizi servizi = c.raffresca ? TUNIServizi{S::ueServizioRiscaldamento, S::ueServizioRaffrescamento}
+                                                : TUNIServizi{S::ueServizioRiscaldamento};
+        ConUTA(true, {S::ueServizioRiscaldamento, S::ueServizioRaffrescamento}, servizi)
+            ->GetUTA()
+            ->SetBatteriaRaffreddamento(c.batteriaFredda);
+        ASSERT_TRUE(zona->HasUTAAttiva());
+        Calcola();
+        EXPECT_EQ(zona->GetBeta(), 1);
+        EXPECT_EQ(zona->GetbveH()->GetValue(3), 1);
+        const double qvex = zona->Getqvex();
+        ASSERT_GT(qvex, 0);
+        // All the outdoor air passes the zone; the coefficients count what reaches it untreated.
+        EXPECT_NEAR(zona->GetqvemnH()->GetValue(3), 150 + qvex, 1e-9);
+        EXPECT_NEAR(zona->GetHveRiscaldamento()->GetValue(3), (qvex + c.bH * 150) / 3, 1e-9);
+        EXPECT_NEAR(zona->GetHveRaffrescamento()->GetValue(3), (qvex + c.bC * 150) / 3, 1e-9);
+        EXPECT_EQ(zona->GetqveUTAH()->GetValue(3), 150);
+        EXPECT_EQ(zona->GetqveUTAC()->GetValue(3), c.batteriaFredda && c.raffresca ? 150 : 0);
     }
 }
 
