@@ -63,13 +63,10 @@ TVoci InterventiImpianto(const engine::IUNIEnginePtr &Engine, int TipoIntervento
 {
     TVoci r;
     if (TipoIntervento < 0 || TipoIntervento > int(TUNITipoIntervento::ueInterventoManutenzioneOrdinaria)) return r;
-    const bool nuovoEdificio = TipoIntervento >= int(TUNITipoIntervento::ueInterventoNuovaCostruzione) &&
-                               TipoIntervento <= int(TUNITipoIntervento::ueInterventoDemolizioneInf1000);
     for (int p = 0; p <= 2; ++p)
         if (Engine->IsTipoInterventoImpiantoAmmesso(TUNITipoIntervento(TipoIntervento), TUNITipoInterventoImpianto(p)))
-            r.emplace_back(p, nuovoEdificio && p == int(TUNITipoInterventoImpianto::ueInterventoNuovaInstallazione)
-                                  ? std::string(kNuovaInstallazioneNuovoEdificio)
-                                  : Engine->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(p)));
+            r.emplace_back(p, engine::DescrizioneInterventoImpianto(*Engine, TUNITipoIntervento(TipoIntervento),
+                                                                    TUNITipoInterventoImpianto(p)));
     return r;
 }
 

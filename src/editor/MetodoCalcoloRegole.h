@@ -7,6 +7,7 @@
 // the switch from floor-plan input to tables.
 
 #include "document/dmDocument.h"
+#include "engine/core/Utils.h"
 
 #include <functional>
 #include <optional>
@@ -41,12 +42,9 @@ using TVoci = std::vector<std::pair<int, std::string>>;
 // The building interventions (0 to 8) the engine admits, with its descriptions.
 TVoci InterventiEdificio(const engine::IUNIEnginePtr &Engine);
 // The plant interventions (0 to 2) the engine admits with that building
-// intervention. A building made anew (new, or demolished and rebuilt) has
-// its new installation captioned as such (kNuovaInstallazioneNuovoEdificio),
-// not as the rules' "... in edifici esistenti".
+// intervention, captioned as engine::DescrizioneInterventoImpianto gives them.
 TVoci InterventiImpianto(const engine::IUNIEnginePtr &Engine, int TipoIntervento);
-inline constexpr const char *kNuovaInstallazioneNuovoEdificio =
-    "Nuova installazione di impianti termici in edifici di nuova costruzione";
+using engine::kNuovaInstallazioneNuovoEdificio;
 // The plant intervention kept when Attuale is not in the list: the first
 // admitted from 0 upward (Attuale when the list is empty).
 int TipoInterventoImpiantoAmmesso(int Attuale, const TVoci &Ammessi);

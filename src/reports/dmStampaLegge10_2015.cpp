@@ -2,6 +2,7 @@
 
 #include "document/dmDocument.h"
 #include "document/loader/EngineLoader.h"
+#include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "framework/KelvoUtils.h"
@@ -433,15 +434,16 @@ void TStampaLegge10_2015::RegisterFunctions()
                     r.Value = n >= 0 && n <= 31 && ((uint32_t(intero(a[0])) >> n) & 1u) != 0;
                 });
     // The words of the codes the bands and variables hold.
-    // "Intervento" and "InterventoImpianto" are the engine's own descriptions
-    // of the works, whatever the second argument.
+    // "Intervento" and "InterventoImpianto" are the descriptions of the works
+    // the window shows, whatever the second argument.
     AddFunction("Testo", 2, 2, tmpl::rtString,
                 [this](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
                     const std::string elenco = ArgValue(a[0]).AsString();
                     if (SameText(elenco, "Intervento"))
                         r.Value = Engine->GetDescrizioneTipoIntervento(Engine->GetTipoIntervento());
                     else if (SameText(elenco, "InterventoImpianto"))
-                        r.Value = Engine->GetDescrizioneTipoInterventoImpianto(Engine->GetTipoInterventoImpianto());
+                        r.Value = engine::DescrizioneInterventoImpianto(*Engine, Engine->GetTipoIntervento(),
+                                                                        Engine->GetTipoInterventoImpianto());
                     else
                         r.Value = CodeText(elenco, ArgValue(a[1]));
                 });

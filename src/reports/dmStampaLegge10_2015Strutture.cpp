@@ -80,6 +80,53 @@ std::string PosizioneIsolanteText(int Posizione, bool Orizzontale)
     }
 }
 
+// A layer insulates when its material is of an insulating family (mineral
+// fibres, cellular plastics) or conducts no more than an insulating material
+// does; air spaces never do.
+constexpr double kConduttivitaIsolante = 0.065;  // W/(mK)
+// A layer that bears the structure rather than finishing it.
+constexpr double kSpessorePortante = 0.04;  // m
+
+bool IsIsolante(const IUNIStrato &L)
+{
+    using enum TUNICategoriaMateriale;
+    const TUNICategoriaMateriale c = L.GetCategoria();
+    if (c == uecmFibreMinerali || c == uecmPlasticheCellulari) return true;
+    if (c == uecmAria || c == uecmIntercapedini) return false;
+    const double lambda = L.GetConduttivita();
+    return lambda > 0 && lambda <= kConduttivitaIsolante;
+}
+
+// Where the structure's insulation lies, read from its layers (a wall's
+// from the inside out, a roof's or floor's from the top down), with the
+// codes of a typed position: 1 outside (above), 2 inside (below), 3 between
+// bearing layers; 0 when no layer insulates. Spessore: its thickness, cm.
+int PosizioneIsolanteStrati(const IUNIStruttura &S, bool Orizzontale, double &Spessore)
+{
+    Spessore = 0;
+    const IUNIStratiPtr strati = S.GetStrati();
+    const int n = strati ? strati->GetCount() : 0;
+    int primo = -1, ultimo = -1;
+    for (int i = 0; i < n; ++i)
+        if (IsIsolante(*strati->GetItem(i))) {
+            if (primo < 0) primo = i;
+            ultimo = i;
+            Spessore += strati->GetItem(i)->GetSpessore() * 100;
+        }
+    if (primo < 0) return 0;
+    const auto portante = [&](int da, int a) {
+        for (int i = da; i < a; ++i)
+            if (!IsIsolante(*strati->GetItem(i)) && strati->GetItem(i)->GetSpessore() >= kSpessorePortante)
+                return true;
+        return false;
+    };
+    const bool prima = portante(0, primo), dopo = portante(ultimo + 1, n);
+    if (prima && dopo) return 3;
+    // The first layers are a wall's inner side and a roof's upper one.
+    const bool versoPrimo = dopo && !prima;
+    return Orizzontale == versoPrimo ? 1 : 2;
+}
+
 } // namespace
 
 void TStampaLegge10_2015::CreateCampiStrutture()
@@ -164,6 +211,15 @@ void TStampaLegge10_2015::FillStrutture()
                 if (righe->Locate("ID", t->GetID()))
                     for (const char *f : {"PosizioneIsolante", "SpessoreIsolante", "DescrizioneIsolante", "Uante"})
                         set(f, righe->FieldByName(f).Value());
+                // Where none is typed, the layers tell where the insulation is.
+                if (s.FieldByName("PosizioneIsolante").IsNull() || s.FieldByName("PosizioneIsolante").AsInteger() == 0) {
+                    double spessore = 0;
+                    const int posizione = PosizioneIsolanteStrati(*t, tipo > 1, spessore);
+                    set("PosizioneIsolante", posizione);
+                    const Variant tipizzato = s.FieldByName("SpessoreIsolante").Value();
+                    if (posizione != 0 && (tipizzato.IsNullOrEmpty() || tipizzato.AsFloat() == 0))
+                        set("SpessoreIsolante", spessore);
+                }
                 if (!s.FieldByName("PosizioneIsolante").IsNull())
                     set("Isolante", PosizioneIsolanteText(s.FieldByName("PosizioneIsolante").AsInteger(), tipo > 1));
                 set("U", NumeroGenerale(t->GetU()));

@@ -276,6 +276,67 @@ TEST_F(Strutture2015, InsulationDataComeFromTheStructureRow)
     EXPECT_TRUE(r->Strutture.FieldByName("Uante").IsNull());
 }
 
+// Without a typed position the layers tell where the insulation is, and how
+// thick; "nessuno" only where no layer insulates.
+TEST_F(Strutture2015, InsulationOfTheLayersWhereNoneIsTyped)
+{
+    using enum engine::TUNICategoriaMateriale;
+    struct TStrato {
+        engine::TUNICategoriaMateriale Categoria;
+        double Spessore, Lambda;  // m, W/(mK)
+    };
+    const TStrato intonaco{uecmIntonaci, 0.015, 0.7}, mattone{uecmMurature, 0.25, 0.4},
+        forato{uecmMurature, 0.08, 0.4}, eps{uecmPlasticheCellulari, 0.07, 0.035},
+        lana{uecmFibreMinerali, 0.06, 0.04}, fibraLegno{uecmLegnami, 0.08, 0.04},
+        aria{uecmIntercapedini, 0.03, 0.03}, soletta{uecmCalcestruzzo, 0.2, 1.9};
+    const struct {
+        const char *Caso;
+        bool Tetto;
+        std::vector<TStrato> Strati;  // a wall's from the inside, a roof's from the top
+        int Posizione;
+        const char *Testo;
+        double Spessore;  // cm
+    } casi[] = {
+        {"insulated outside", false, {intonaco, mattone, eps, intonaco}, 1, "cappotto esterno", 7},
+        {"insulated inside", false, {intonaco, eps, mattone, intonaco}, 2, "cappotto interno", 7},
+        {"in the cavity", false, {intonaco, forato, lana, mattone}, 3, "intercapedine", 6},
+        {"a wood-fibre board", false, {mattone, fibraLegno}, 1, "cappotto esterno", 8},
+        {"two insulating layers", false, {intonaco, mattone, lana, eps}, 1, "cappotto esterno", 13},
+        {"above the slab", true, {eps, soletta, intonaco}, 1, "all'estradosso (lato esterno)", 7},
+        {"below the slab", true, {soletta, eps, intonaco}, 2, "all'intradosso (lato interno)", 7},
+    };
+    auto r = Riempi();
+    for (const auto &k : casi) {
+        const int id = k.Tetto ? tetto : parete;
+        engine::IUNIStruttura &S = *Item(*r, id)->GetStruttura();
+        S.GetStrati()->Clear();
+        for (const TStrato &t : k.Strati) {
+            auto l = S.GetStrati()->Add();
+            l->SetCategoria(t.Categoria);
+            l->SetSpessore(t.Spessore);
+            l->SetConduttivita(t.Lambda);
+        }
+        r->FillStrutture();
+        ASSERT_TRUE(r->Strutture.Locate("ID", Variant(id))) << k.Caso;
+        EXPECT_EQ(r->Strutture.FieldByName("PosizioneIsolante").AsInteger(), k.Posizione) << k.Caso;
+        EXPECT_EQ(r->Strutture.FieldByName("Isolante").AsString(), k.Testo) << k.Caso;
+        EXPECT_NEAR(r->Strutture.FieldByName("SpessoreIsolante").AsFloat(), k.Spessore, 1e-9) << k.Caso;
+    }
+
+    // No layer insulates, an air space included.
+    engine::IUNIStruttura &S = *Item(*r, parete)->GetStruttura();
+    S.GetStrati()->Clear();
+    for (const TStrato &t : {intonaco, mattone, aria, forato}) {
+        auto l = S.GetStrati()->Add();
+        l->SetCategoria(t.Categoria);
+        l->SetSpessore(t.Spessore);
+        l->SetConduttivita(t.Lambda);
+    }
+    r->FillStrutture();
+    ASSERT_TRUE(r->Strutture.Locate("ID", Variant(parete)));
+    EXPECT_EQ(r->Strutture.FieldByName("PosizioneIsolante").AsInteger(), 0) << "printed as \"nessuno\"";
+}
+
 // Gives the structure one layer of the density that makes its surface mass.
 void Massa(engine::IUNIStruttura &S, double KgM2)
 {

@@ -6,6 +6,7 @@
 
 #include "document/TreeKinds.h"
 #include "editor/EdificioCalcolo.h"
+#include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -215,6 +216,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoIntervento{"second-level renovation without plant works", 4, 0, false, false, 2, 2, 3},
                       CasoIntervento{"second-level renovation with new plants", 4, 1, false, false, 2, 2, 4},
                       CasoIntervento{"first-level renovation", 3, 0, false, false, 1, 2, 1}));
+
+// The plant works as the window captions them: a building made anew has its
+// plants newly installed in a new building, not in an existing one.
+TEST_F(Legge10_2015, PlantWorksAsTheWindowCaptionsThem)
+{
+    const struct {
+        int TI, TII;
+        const char *Testo;
+    } casi[] = {
+        {1, 1, "Nuova installazione di impianti termici in edifici di nuova costruzione"},
+        {2, 1, "Nuova installazione di impianti termici in edifici di nuova costruzione"},
+        {4, 1, "Nuova installazione o ristrutturazione di impianti termici in edifici esistenti"},
+        {4, 2, "Sostituzione di generatore di calore"},
+    };
+    for (const auto &c : casi) {
+        Generali({{"TipoIntervento", c.TI}, {"TipoInterventoImpianto", c.TII}});
+        auto r = Riempi();
+        EXPECT_EQ(Esegui1(*r, "CALL Testo(\"InterventoImpianto\"; TipoInterventoImpianto)"), c.Testo) << c.TI;
+        EXPECT_EQ(engine::DescrizioneInterventoImpianto(*doc->GetEngine(), engine::TUNITipoIntervento(c.TI),
+                                                        engine::TUNITipoInterventoImpianto(c.TII)),
+                  c.Testo);
+    }
+}
 
 TEST_F(Legge10_2015, OneIncludedWindowMakesARequalificationOfTheEnvelope)
 {

@@ -110,14 +110,11 @@ struct TSommeInvolucro {
             for (int i = 0; i < finestre->GetCount(); ++i) {
                 const engine::IUNIFinestraPtr w = finestre->GetItem(i)->GetFinestra();
                 if (!w) continue;
-                const auto serramento = [&](const engine::IUNISerramentoPtr &sr) {
-                    if (!sr) return;
-                    Aop += sr->GetAf() + sr->GetAp();
-                    UAop += sr->GetAf() * sr->GetUf() + sr->GetAp() * sr->GetUp();
-                    Agl += sr->GetAg();
-                    UAgl += sr->GetUg() * sr->GetAg();
-                };
-                serramento(w->GetSerramento1());
+                // The glazed surfaces are the whole windows, frames included,
+                // with their Uw, as the calculation takes them.
+                const double area = finestre->GetItem(i)->GetArea();
+                Agl += area;
+                UAgl += w->GetU() * area;
                 for (const engine::IUNIFinestraItem *parte :
                      {static_cast<const engine::IUNIFinestraItem *>(w->GetCassonetto().get()),
                       static_cast<const engine::IUNIFinestraItem *>(w->GetSottofinestra().get())})
@@ -125,7 +122,6 @@ struct TSommeInvolucro {
                         Aop += parte->GetA();
                         UAop += parte->GetA() * parte->GetU();
                     }
-                if (w->GetDoppioSerramento()) serramento(w->GetSerramento2());
             }
     }
 };

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 
 namespace kelvo::certificates {
 
@@ -224,29 +225,39 @@ void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalc
 
     ind.CO2(reale);
 
+    // The renewable shares of the services' primary energy, the ones the
+    // technical report prints and the designer signs; 0 for a service
+    // that takes no energy.
     const IXMLNodePtr fonti = reale->AddChild("percentualiFontiRinnovabili");
-    const double th = Annuo(c->GetQprenterh()), tc = Annuo(c->GetQprenterc()), tw = Annuo(c->GetQprenterw());
-    const double gh = Annuo(c->GetQgnouth()), gc = Annuo(c->GetQgnoutc()), gw = Annuo(c->GetQgnoutw());
-    Numero(fonti, "riscaldamento", th / gh * 100, 2);
-    Numero(fonti, "raffrescamento", tc / gc * 100, 2);
-    Numero(fonti, "acs", tw / gw * 100, 2);
-    Numero(fonti, "riscaldamentoACS", (th + tw) / (gh + gw) * 100, 2);
-    Numero(fonti, "riscaldamentoRaffrescamentoAcs", (th + tc + tw) / (gh + gc + gw) * 100, 2);
+    const auto quota = [&](std::initializer_list<TUNIServizio> servizi) {
+        double ren = 0, tot = 0;
+        for (TUNIServizio v : servizi) {
+            ren += Annuo(c->GetQPren(), v);
+            tot += Annuo(c->GetQPren(), v) + Annuo(c->GetQPnren(), v);
+        }
+        return tot > 1e-8 ? ren / tot * 100 : 0.0;
+    };
+    constexpr TUNIServizio H = TUNIServizio::ueServizioRiscaldamento, C = TUNIServizio::ueServizioRaffrescamento,
+                           W = TUNIServizio::ueServizioAcquaCalda;
+    Numero(fonti, "riscaldamento", quota({H}), 2);
+    Numero(fonti, "raffrescamento", quota({C}), 2);
+    Numero(fonti, "acs", quota({W}), 2);
+    Numero(fonti, "riscaldamentoACS", quota({H, W}), 2);
+    Numero(fonti, "riscaldamentoRaffrescamentoAcs", quota({H, C, W}), 2);
 
     const IXMLNodePtr elettrica = reale->AddChild("energiaElettrica");
-    const double pl = Annuo(c->GetQelin(), TUNIServizio::ueServizioRiscaldamento) +
-                      Annuo(c->GetQelin(), TUNIServizio::ueServizioAcquaCalda) +
-                      Annuo(c->GetQelin(), TUNIServizio::ueServizioRaffrescamento);
+    const double generatori = Annuo(c->GetQelin(), H) + Annuo(c->GetQelin(), W) + Annuo(c->GetQelin(), C);
     // Drawn from the grid: what the electric generators and the auxiliaries
     // of every service ask for, less what the building's own production
-    // covered (never more than the demand). Given back and exported as the
-    // calculation counts them, so that the production on site is what was
-    // used and what was exported.
+    // covered (never more than the demand). The local production is what
+    // the building used of it, as the certificate and the technical report
+    // print it; given back and exported as the calculation counts them, so
+    // that the production on site is what was used and what was exported.
     const engine::TBilancioElettrico bilancio = engine::BilancioElettrico(*c, *Engine);
     const double servizi = engine::TBilancioElettrico::Anno(bilancio.Utilizzata);
     const double riconsegnata = engine::TBilancioElettrico::Anno(bilancio.Riconsegnata);
-    Numero(elettrica, "Qelrete", pl + AnnuoTotale(c->GetQaux()) - servizi - riconsegnata, 2);
-    Numero(elettrica, "QelPL", pl, 2);
+    Numero(elettrica, "Qelrete", generatori + AnnuoTotale(c->GetQaux()) - servizi - riconsegnata, 2);
+    Numero(elettrica, "QelPL", bilancio.Anno(&engine::TBilancioElettrico::Autoconsumata), 2);
     Numero(elettrica, "Qrdel", riconsegnata, 2);
     Numero(elettrica, "Qelexp", bilancio.Anno(&engine::TBilancioElettrico::Esportata), 2);
 

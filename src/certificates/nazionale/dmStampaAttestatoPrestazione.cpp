@@ -42,7 +42,7 @@ const char *const kTextVariables[] = {
     "Interventi1_tempo", "Interventi1_ris", "InterventiSum", "InterventiClasse", "InterventiTmp", "ClassRisc",
     "ClassRaff", "ClassACS", "EPE", "EPELIM", "EPEINV", "FRRAFF",
     "EPI", "EPILIM", "EPIINV", "FRRISC", "EPACS", "FRACS",
-    "EPILL", "FRILL", "EPHren", "EPHnren", "EPCren", "EPCnren",
+    "EPILL", "EPVENT", "FRILL", "EPHren", "EPHnren", "EPCren", "EPCnren",
     "EPWren", "EPWnren", "EPVren", "EPVnren", "EPLren", "EPLnren",
     "EPTren", "EPTnren", "RappASol", "EnergiaEsportataVettore", "NOTE", "TIPOL_EDIL",
     "TIPOL_COSTR", "ANNOC", "VOL", "VOL_E", "SUP_DISP", "RAPPSV",
@@ -650,6 +650,8 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("FRRISC", f1(engine->GetEPrenServizio(Certificazione, ueServizioRiscaldamento)));
     EkRTF1.SetVariable("FRACS", f1(engine->GetEPrenServizio(Certificazione, ueServizioAcquaCalda)));
     EkRTF1.SetVariable("EPILL", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
+    // Every service with its primary energy in the line of the indices, the fans too.
+    EkRTF1.SetVariable("EPVENT", f1(engine->GetEPnrenServizio(Certificazione, ueServizioVentilazione)));
     EkRTF1.SetVariable("FRILL", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("EPILIM", f1(GetEPiLimite()));
     // The renewable production on site, electric and thermal, as both models print it.

@@ -328,4 +328,14 @@ std::string CapitalizeFirst(const std::string &S)
     return r;
 }
 
+std::string DescrizioneInterventoImpianto(const IUNIEngine &Engine, TUNITipoIntervento Edificio,
+                                          TUNITipoInterventoImpianto Impianto)
+{
+    const bool nuovoEdificio = Edificio >= TUNITipoIntervento::ueInterventoNuovaCostruzione &&
+                               Edificio <= TUNITipoIntervento::ueInterventoDemolizioneInf1000;
+    if (nuovoEdificio && Impianto == TUNITipoInterventoImpianto::ueInterventoNuovaInstallazione)
+        return kNuovaInstallazioneNuovoEdificio;
+    return Engine.GetDescrizioneTipoInterventoImpianto(Impianto);
+}
+
 } // namespace kelvo::engine

@@ -102,4 +102,13 @@ double FattoreEnergiaPrimariaRinnovabileElettrica(const IUNIEnginePtr &Engine);
 // S with its first character in upper case when it is a letter a..z.
 std::string CapitalizeFirst(const std::string &S);
 
+// The plant works as the window and the reports caption them: the engine's
+// description, except that a building made anew (new, or demolished and
+// rebuilt) has its new installation captioned as such, not as the rules'
+// "... in edifici esistenti".
+inline constexpr const char *kNuovaInstallazioneNuovoEdificio =
+    "Nuova installazione di impianti termici in edifici di nuova costruzione";
+std::string DescrizioneInterventoImpianto(const IUNIEngine &Engine, TUNITipoIntervento Edificio,
+                                          TUNITipoInterventoImpianto Impianto);
+
 } // namespace kelvo::engine

@@ -75,15 +75,15 @@ IUNICombustibilePtr TrovaMetano(const IUNIEnginePtr &Engine)
     IUNICombustibiliPtr combustibili = Engine->GetCombustibili();
     for (int i = 0; i < combustibili->GetCount(); ++i) {
         IUNICombustibilePtr c = combustibili->GetItem(i);
-        if (c->GetStato() == TUNICombustibileStato::uecsGas && Uguale(c->Getfpnren(), 1.05) &&
-            Uguale(c->Getfpren(), 0) && Uguale(c->Getfem(), 0.1969) && Uguale(c->GetPCI(), 9.45))
+        if (c->GetStato() == TUNICombustibileStato::uecsGas && Uguale(c->Getfpnren(), kMetanoFpnren) &&
+            Uguale(c->Getfpren(), 0) && Uguale(c->Getfem(), kMetanoFem) && Uguale(c->GetPCI(), 9.45))
             return c;
     }
     IUNICombustibilePtr metano = combustibili->Add();
     metano->SetID(-1);
     metano->SetStato(TUNICombustibileStato::uecsGas);
-    metano->Setfpnren(1.05);
-    metano->Setfem(0.1969);
+    metano->Setfpnren(kMetanoFpnren);
+    metano->Setfem(kMetanoFem);
     metano->SetPCI(9.45);
     return metano;
 }

@@ -369,6 +369,10 @@ double FattoreBACS(TUNIBACSClasse Classe, TUNIClasse Categoria, TUNIServizio Ser
 // The first plant of the engine with a negative ID that provides the
 // service; nullptr when none.
 IUNICentraleTermicaPtr TrovaCentraleVirtuale(const IUNIEnginePtr &Engine, TUNIServizio Servizio);
+// The natural gas the virtual plants and the class-scale reference burn:
+// non-renewable primary-energy factor and CO2 emission factor (kg/kWh).
+inline constexpr double kMetanoFpnren = 1.05;
+inline constexpr double kMetanoFem = 0.1969;
 // The engine's natural-gas fuel (gas, fpnren 1.05, fpren 0, fem 0.1969, PCI
 // 9.45); added with ID -1 when the engine has none.
 IUNICombustibilePtr TrovaMetano(const IUNIEnginePtr &Engine);

@@ -14,6 +14,7 @@
 #include "engine/root/Main.h"
 #include "engine/root/RootLocali.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -745,6 +746,26 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
         IUNIServiziDoubleCollectionPtr QPnren = zona->GetQPnren(), QPren = zona->GetQPren();
         QPnren->Clear();
         QPren->Clear();
+        const IUNIServiziDoublePtr co2 = zona->GetCO2();
+        co2->Clear();
+        const IUNIDoubleCollectionPtr prenter[] = {zona->GetQprenterh(), zona->GetQprenterw(),
+                                                   zona->GetQprenterc()};
+        for (const auto &s : prenter) s->Clear();
+        zona->GetQprenter()->Clear();
+        const auto termica = [&](TUNIServizio s, int m, double v) {
+            IUNIDoubleCollectionPtr t = prenter[s == ueServizioRiscaldamento ? 0 : s == ueServizioAcquaCalda ? 1 : 2];
+            t->SetValue(m, t->GetValue(m) + v);
+            zona->GetQprenter()->SetValue(m, zona->GetQprenter()->GetValue(m) + v);
+        };
+        // The reference's utilisation efficiency takes emission, control and
+        // distribution together: the heat into distribution is the generation
+        // output, and no recovered loss lowers the heating need.
+        for (int m = 1; m <= 12; ++m) {
+            zona->GetQh1()->SetValue(m, zona->GetQHnd()->GetValue(m));
+            zona->GetQdinh()->SetValue(m, zona->GetQgnouth()->GetValue(m));
+            zona->GetQdinw()->SetValue(m, zona->GetQgnoutw()->GetValue(m));
+            zona->GetQdinc()->SetValue(m, zona->GetQgnoutc()->GetValue(m));
+        }
 
         IUNICentraliTermicheItemsPtr link = zona->GetCentraliTermiche();
         for (int i = 0; i < link->GetCount(); ++i) {
@@ -758,10 +779,11 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
                 if (Supports<IUNIGeneratoreST>(G)) {
                     for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda}) {
                         if (!a.Contains(s)) continue;
-                        for (int m = 1; m <= 12; ++m)
-                            QPren->GetServizio(s)->SetValue(m, QPren->GetServizio(s)->GetValue(m) +
-                                                                   G->GetQgnout()->GetServizio(s)->GetValue(m) *
-                                                                       L->GetFattore(s, m));
+                        for (int m = 1; m <= 12; ++m) {
+                            const double r = G->GetQgnout()->GetServizio(s)->GetValue(m) * L->GetFattore(s, m);
+                            QPren->GetServizio(s)->SetValue(m, QPren->GetServizio(s)->GetValue(m) + r);
+                            termica(s, m, r);
+                        }
                     }
                     continue;
                 }
@@ -769,6 +791,8 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
                 IUNICombustibilePtr K = G->GetCombustibile();
                 if (!K) continue;
                 const bool pdc = Supports<IUNIPompaDiCalore>(G) != nullptr;
+                // The grid's renewable share is renewable primary energy, not renewable heat.
+                const bool elettrico = SameObject(K, FEnergiaElettrica);
                 for (TUNIServizio s : kServiziGenerazione) {
                     if (!a.Contains(s)) continue;
                     for (int m = 1; m <= 12; ++m) {
@@ -780,6 +804,8 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
                         QPnren->GetServizio(s)->SetValue(m, QPnren->GetServizio(s)->GetValue(m) + K->Getfpnren() * E);
                         QPren->GetServizio(s)->SetValue(m,
                                                         QPren->GetServizio(s)->GetValue(m) + K->Getfpren() * E + Rn);
+                        co2->SetValue(s, co2->GetValue(s) + K->Getfem() * E);
+                        termica(s, m, (elettrico ? 0 : K->Getfpren() * E) + Rn);
                     }
                 }
             }
@@ -830,26 +856,47 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
     for (const auto &zona : zone) {
         zona->CalcolaEnergiaElettricaProdotta();
         zona->CalcolaCogenerazione();
+        const IUNIServiziDoublePtr co2 = zona->GetCO2();
+        const IUNIDoubleCollectionPtr prodotta = zona->GetQprenele(), usata = zona->GetQpreneleused();
+        const IUNIDoubleCollectionPtr usataServizio[kServiziCount] = {
+            zona->GetQpreneleh(), zona->GetQprenelew(), zona->GetQprenelec(), zona->GetQprenelev(),
+            zona->GetQprenelel()};
+        prodotta->Clear();
+        usata->Clear();
+        for (const auto &u : usataServizio) u->Clear();
         for (int i = 0; i < kServiziCount; ++i) {
             const TUNIServizio s = ServizioAt(i);
             IUNIDoubleCollectionPtr qpnren = zona->GetQPnren()->GetServizio(s);
             IUNIDoubleCollectionPtr qpren = zona->GetQPren()->GetServizio(s);
+            IUNIDoubleCollectionPtr qaux = zona->GetQaux()->GetServizio(s);
             IUNIDoubleCollectionPtr used = zona->GetQelused()->GetServizio(s);
             IUNIDoubleCollectionPtr rdel = zona->GetQelrdel()->GetServizio(s);
             IUNIDoubleCollectionPtr exp = zona->GetQelexp()->GetServizio(s);
             for (int m = 1; m <= 12; ++m) {
                 double nren = qpnren->GetValue(m) - El.Getfpnren() * used->GetValue(m);
                 double ren = qpren->GetValue(m) + Ffpelused * used->GetValue(m);
+                // The grid's electricity emits as the real building's does:
+                // what the fans and lamps take, less what was produced and used.
+                double rete = qaux->GetValue(m) - used->GetValue(m);
+                double coperta = used->GetValue(m);
                 if (riconsegnata) {
                     nren -= El.Getfpnren() * rdel->GetValue(m);
                     ren += Ffpelrdel * rdel->GetValue(m);
+                    rete -= rdel->GetValue(m);
+                    coperta += rdel->GetValue(m);
                 }
                 if (esportata) {
                     nren -= El.Getfpnren() * exp->GetValue(m);
                     ren += Ffpelexp * exp->GetValue(m);
+                    coperta += exp->GetValue(m);
                 }
                 qpnren->SetValue(m, nren);
                 qpren->SetValue(m, ren);
+                co2->SetValue(s, co2->GetValue(s) + El.Getfem() * rete);
+                prodotta->SetValue(m, prodotta->GetValue(m) + used->GetValue(m) + rdel->GetValue(m) +
+                                          exp->GetValue(m));
+                usata->SetValue(m, usata->GetValue(m) + coperta);
+                usataServizio[i]->SetValue(m, usataServizio[i]->GetValue(m) + coperta);
             }
         }
     }
@@ -869,21 +916,41 @@ bool TUNIEngine::ApplicaFabbisogniRiferimento()
         zona->GetQelsurplus()->Clear();
         zona->GetQelrdel()->Clear();
         zona->GetQelexp()->Clear();
+        // Nothing renewable is counted on this scale, nor any production on site.
+        for (const auto &s : {zona->GetQprenter(), zona->GetQprenterh(), zona->GetQprenterw(), zona->GetQprenterc(),
+                              zona->GetQprenele(), zona->GetQpreneleused(), zona->GetQpreneleh(),
+                              zona->GetQprenelew(), zona->GetQprenelec(), zona->GetQprenelev(), zona->GetQprenelel()})
+            s->Clear();
         IUNIServiziDoubleCollectionPtr QPnren = zona->GetQPnren();
         const bool acqua = IsClasseResidenziale(zona->GetClasse()) || zona->GetProduzioneACS();
         const bool raffrescamento = HasRaffrescamento(*zona);
+        // Heat and hot water from a natural-gas boiler, cooling from the grid.
+        std::array<double, kServiziCount> vettore{};
         for (int m = 1; m <= 12; ++m) {
-            QPnren->GetServizio(ueServizioRiscaldamento)->SetValue(m, zona->GetQgnouth()->GetValue(m) / 0.95 * 1.05);
-            if (acqua)
-                QPnren->GetServizio(ueServizioAcquaCalda)->SetValue(m, zona->GetQgnoutw()->GetValue(m) / 0.85 * 1.05);
-            if (raffrescamento)
-                QPnren->GetServizio(ueServizioRaffrescamento)
-                    ->SetValue(m, zona->GetQgnoutc()->GetValue(m) / 2.5 * El.Getfpnren());
+            const double h = zona->GetQgnouth()->GetValue(m) / 0.95;
+            const double w = acqua ? zona->GetQgnoutw()->GetValue(m) / 0.85 : 0.0;
+            const double c = raffrescamento ? zona->GetQgnoutc()->GetValue(m) / 2.5 : 0.0;
+            QPnren->GetServizio(ueServizioRiscaldamento)->SetValue(m, h * kMetanoFpnren);
+            if (acqua) QPnren->GetServizio(ueServizioAcquaCalda)->SetValue(m, w * kMetanoFpnren);
+            if (raffrescamento) QPnren->GetServizio(ueServizioRaffrescamento)->SetValue(m, c * El.Getfpnren());
+            vettore[0] += h;
+            vettore[1] += w;
+            vettore[2] += c;
         }
         if (zona->IsMeccanica() && HasUTARiscaldamento(*zona)) VentilazioneRiferimento(*zona, 0.25, El, false);
         IUNIDoubleCollectionPtr illuminazione = zona->GetQaux()->GetServizio(ueServizioIlluminazione);
-        for (int m = 1; m <= 12; ++m)
+        for (int m = 1; m <= 12; ++m) {
             QPnren->GetServizio(ueServizioIlluminazione)->SetValue(m, El.Getfpnren() * illuminazione->GetValue(m));
+            vettore[3] += zona->GetQaux()->GetServizio(ueServizioVentilazione)->GetValue(m);
+            vettore[4] += illuminazione->GetValue(m);
+        }
+        const IUNIServiziDoublePtr co2 = zona->GetCO2();
+        co2->Clear();
+        co2->SetValue(ueServizioRiscaldamento, vettore[0] * kMetanoFem);
+        co2->SetValue(ueServizioAcquaCalda, vettore[1] * kMetanoFem);
+        co2->SetValue(ueServizioRaffrescamento, vettore[2] * El.Getfem());
+        co2->SetValue(ueServizioVentilazione, vettore[3] * El.Getfem());
+        co2->SetValue(ueServizioIlluminazione, vettore[4] * El.Getfem());
     }
 
     for (int i = 0; i < FCertificazioni->GetCount(); ++i) FCertificazioni->GetItem(i)->Calcola();

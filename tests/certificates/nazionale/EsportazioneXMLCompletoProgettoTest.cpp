@@ -225,7 +225,16 @@ TEST_F(EsportazioneCompleta, RoomsAndTheirEnvelope)
 
     const std::string s = "/documento/datiCalcolo/fabbricato/altriDatiSintetici/";
     EXPECT_EQ(Testo(*xml, s + "tipologiaVentilazione"), "0");
-    EXPECT_EQ(Testo(*xml, s + "superficieVetrataTotale"), "3.6");
+    // The glazed surfaces are the two windows of 2,25 m2 with their frames
+    // (their glass alone is 3,6 m2), with the windows' U; the opaque ones
+    // the rest of the envelope, frames not counted again.
+    const auto certificato = doc->GetEngine()->GetCertificazioni()->FindByID(certificazione);
+    EXPECT_EQ(Testo(*xml, s + "superficieVetrataTotale"), "4.5");
+    EXPECT_NEAR(std::stod(Testo(*xml, s + "superficieVetrataTotale")), certificato->GetAw(), 0.006);
+    EXPECT_EQ(Testo(*xml, s + "superficieOpacaTotale"), "303.5") << "the frames' 0,9 m2 once, as glazed";
+    const std::string uw = Testo(*xml, l + "trasmissione/confineEsterno/superficieVetrata/trasmittanzaInfissoCorretta");
+    EXPECT_EQ(Testo(*xml, s + "superficieVetrataTrasmittanzaMedia"), uw) << "one window type";
+    EXPECT_NE(uw, "0");
 }
 
 TEST_F(EsportazioneCompleta, ARoomNamesOnlyTheServicesItsZoneIsLinkedFor)

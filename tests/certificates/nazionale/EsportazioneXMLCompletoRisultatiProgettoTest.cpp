@@ -519,9 +519,40 @@ TEST_F(RisultatiCompleti, SeasonalFactorOfAHeatPump)
     EXPECT_EQ(voci[0].Unita, "kWh");
 }
 
+// The renewable shares are those of the services' primary energy, as the
+// technical report prints them, not the renewable heat over the output.
+TEST_F(RisultatiCompleti, RenewableSharesOfTheServicesPrimaryEnergy)
+{
+    Calcola();
+    constexpr TUNIServizio h = TUNIServizio::ueServizioRiscaldamento, w = TUNIServizio::ueServizioAcquaCalda;
+    const auto cert = Certificato();
+    for (const auto &s : {cert->GetQPren(), cert->GetQPnren()}) s->Clear();
+    cert->GetQprenterh()->Clear();
+    cert->GetQprenterw()->Clear();
+    // A year of 3000 kWh for heating (1200 renewable), 1000 for hot water (800).
+    for (int m = 1; m <= 12; ++m) {
+        cert->GetQPren()->GetServizio(h)->SetValue(m, 100);
+        cert->GetQPnren()->GetServizio(h)->SetValue(m, 150);
+        cert->GetQPren()->GetServizio(w)->SetValue(m, 800.0 / 12);
+        cert->GetQPnren()->GetServizio(w)->SetValue(m, 200.0 / 12);
+        // Renewable heat the generators gave, a different figure.
+        cert->GetQprenterh()->SetValue(m, 5);
+        cert->GetQprenterw()->SetValue(m, 5);
+    }
+    const auto xml = Esporta();
+    const std::string f = kRisultati + "edificioReale/percentualiFontiRinnovabili/";
+    EXPECT_EQ(Testo(*xml, f + "riscaldamento"), "40");
+    EXPECT_EQ(Testo(*xml, f + "acs"), "80");
+    EXPECT_EQ(Testo(*xml, f + "raffrescamento"), "0") << "no cooling";
+    EXPECT_EQ(Testo(*xml, f + "riscaldamentoACS"), "50");
+    EXPECT_EQ(Testo(*xml, f + "riscaldamentoRaffrescamentoAcs"), "50");
+    EXPECT_NEAR(Numero(*xml, f + "riscaldamentoRaffrescamentoAcs"), cert->GetQuotaFER(), 1e-9);
+}
+
 // The grid draw is what the electric generators and every service's
 // auxiliaries ask for, less what the building's own production covered: a
 // field that covers all the auxiliaries leaves nothing to draw, never less.
+// The local production is the part of it the building used.
 TEST_F(RisultatiCompleti, TheGridDrawIsTheDemandLessTheSelfConsumption)
 {
     Calcola();
@@ -533,9 +564,9 @@ TEST_F(RisultatiCompleti, TheGridDrawIsTheDemandLessTheSelfConsumption)
         const char *Rete, *PL;
     } casi[] = {
         // The shipped house: a gas boiler, its pumps all covered by the panels.
-        {"auxiliaries covered", 0, 36, 13.04, 0, 36, 13.04, 0, "0", "0"},
-        {"a heat pump partly covered", 1200, 60, 0, 0, 300, 0, 0, "960", "1200"},
-        {"fans left to the grid", 0, 24, 0, 120, 24, 0, 0, "120", "0"},
+        {"auxiliaries covered", 0, 36, 13.04, 0, 36, 13.04, 0, "0", "49.04"},
+        {"a heat pump partly covered", 1200, 60, 0, 0, 300, 0, 0, "960", "300"},
+        {"fans left to the grid", 0, 24, 0, 120, 24, 0, 0, "120", "24"},
     };
     const auto c = Certificato();
     for (const auto &k : casi) {

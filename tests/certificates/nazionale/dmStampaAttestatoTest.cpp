@@ -10,6 +10,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "lib/db/GenUtilsData.h"
+#include "reports/ReportFormat.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/AppConf.h"
 #include "lib/rtf/layout/PageLayout.h"
@@ -128,8 +129,9 @@ TEST_F(StampaAttestato, VariablesOf2015)
     size_t own = 0;
     for (const auto &v : r->EkRTF1.Variables())
         if (v.Name != "PersonalFooter" && v.Name != "FooterCopyright") ++own;
-    // With "EPHnd", the heating need index of the building data.
-    EXPECT_EQ(own, 315u);
+    // With "EPHnd", the heating need index of the building data, and
+    // "EPVENT", the fans' index in the line of the indices by service.
+    EXPECT_EQ(own, 316u);
     EXPECT_EQ(Var(*r, "Software"), "Tessaril Kelvo v3");
     EXPECT_EQ(Var(*r, "Coordinate"), "43,617 N; 13,512 E");
     EXPECT_EQ(Var(*r, "PROG_ARCH"), "Anna Rossi");
@@ -708,6 +710,10 @@ TEST_F(StampaAttestato, MechanicalVentilationService)
         r->FillVariables();
         EXPECT_EQ(Var(*r, "cServizioV"), c.Segno) << int(c.Ventilazione) << " " << c.UTA;
         EXPECT_EQ(Var(*r, "EPVnren") != "", *c.Segno != 0) << int(c.Ventilazione) << " " << c.UTA;
+        // The line of the indices by service lists the fans' primary energy too.
+        const double ev =
+            doc->GetEngine()->GetEPnrenServizio(r->Certificazione, engine::TUNIServizio::ueServizioVentilazione);
+        EXPECT_EQ(Var(*r, "EPVENT"), reports::FormatFloatPattern("0.0", ev)) << int(c.Ventilazione);
     }
 }
 

@@ -1042,6 +1042,43 @@ TEST_F(RiferimentoImpianti, PrimaryEnergyOfAZoneHeatedByAnElectricHeatPump)
     EXPECT_NEAR(Valore(z->GetQPren(), H, 1) * 300 / X, 247, 1e-9);
 }
 
+// The reference's emissions and renewable heat come from its own generation,
+// never from the project's results it was copied from.
+TEST_F(RiferimentoImpianti, EmissionsAndRenewableHeatOfTheReferencesOwnGeneration)
+{
+    auto z = Abitazione();
+    engine->GetEnergiaElettrica()->Setfem(0.46);
+    metano->Setfem(0.2);
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    Generatore(centrale, "PompaDiCaloreProva", kH, 0);
+    Generatore(centrale, "GeneratoreCombustione", kW, 1);
+    z->GetCentraliTermiche()->Add(centrale, kHW);
+    // The project's results the copy carries.
+    z->GetCO2()->SetValue(H, 999);
+    z->GetCO2()->SetValue(L, 77);
+    for (const auto &s : {z->GetQh1(), z->GetQdinh(), z->GetQprenterh(), z->GetQprenterw(), z->GetQprenele(),
+                          z->GetQpreneleused(), z->GetQpreneleh()})
+        s->SetValue(1, 5555);
+
+    EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+    const double X = z->GetQgnouth()->Sum(), Y = z->GetQgnoutw()->Sum();
+    ASSERT_GT(X, 0);
+    ASSERT_GT(Y, 0);
+    EXPECT_NEAR(z->GetCO2()->GetValue(H), 0.46 * X / 3, 1e-9) << "the heat pump's electricity";
+    EXPECT_NEAR(z->GetCO2()->GetValue(W), 0.2 * Y / 0.85, 1e-9) << "the boiler's gas";
+    EXPECT_DOUBLE_EQ(z->GetCO2()->GetValue(L), 0) << "no lamps counted in a dwelling";
+    EXPECT_NEAR(z->GetQprenterh()->Sum(), X - X / 3, 1e-9) << "the heat pump's ambient heat";
+    EXPECT_DOUBLE_EQ(z->GetQprenterw()->Sum(), 0);
+    EXPECT_NEAR(z->GetQprenter()->Sum(), X - X / 3, 1e-9);
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_DOUBLE_EQ(z->GetQh1()->GetValue(m), z->GetQHnd()->GetValue(m)) << m;
+        EXPECT_DOUBLE_EQ(z->GetQdinh()->GetValue(m), z->GetQgnouth()->GetValue(m)) << m;
+        EXPECT_DOUBLE_EQ(z->GetQdinw()->GetValue(m), z->GetQgnoutw()->GetValue(m)) << m;
+    }
+    for (const auto &s : {z->GetQprenele(), z->GetQpreneleused(), z->GetQpreneleh()})
+        EXPECT_DOUBLE_EQ(s->Sum(), 0) << "no photovoltaic plant";
+}
+
 TEST_F(RiferimentoImpianti, ReferenceFansOfAMechanicalVentilationWithAnAirHandlingUnit)
 {
     auto z = Abitazione(TUNIClasse::uecE2);
@@ -1157,7 +1194,11 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
     elettrica->SetID(4);
     ufficio->GetCentraleElettrica()->SetCentraleElettrica(elettrica);
     Imposta(ufficio->GetCentraleElettrica()->GetQelused(), L, 1, 5);
+    engine->GetEnergiaElettrica()->Setfem(0.46);
     for (auto z : {residenziale, ufficio}) {
+        z->GetCO2()->SetValue(H, 999);  // the nearly-zero-energy reference's own
+        z->GetQprenterh()->SetValue(1, 44);
+        z->GetQpreneleused()->SetValue(1, 44);
         z->GetQgnouth()->SetValue(1, 950);
         z->GetQgnoutw()->SetValue(1, 85);
         z->GetQgnoutc()->SetValue(7, 250);
@@ -1188,6 +1229,20 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
     EXPECT_NEAR(Valore(ufficio->GetQaux(), V, 1), 18.6, 1e-9);
     EXPECT_NEAR(Valore(ufficio->GetQPnren(), V, 1), 1.95 * 18.6, 1e-9);
     EXPECT_DOUBLE_EQ(Valore(residenziale->GetQaux(), V, 1), 0) << "natural ventilation";
+    // Emissions of the same carriers: natural gas for heat and hot water, the grid for the rest.
+    for (auto z : {residenziale, ufficio}) {
+        EXPECT_NEAR(z->GetCO2()->GetValue(H), 1000 * 0.1969, 1e-9);
+        EXPECT_NEAR(z->GetCO2()->GetValue(L), 10 * 0.46, 1e-9);
+        EXPECT_DOUBLE_EQ(z->GetQprenterh()->Sum(), 0);
+        EXPECT_DOUBLE_EQ(z->GetQpreneleused()->Sum(), 0);
+    }
+    EXPECT_NEAR(residenziale->GetCO2()->GetValue(W), 100 * 0.1969, 1e-9);
+    EXPECT_DOUBLE_EQ(ufficio->GetCO2()->GetValue(W), 0);
+    EXPECT_NEAR(ufficio->GetCO2()->GetValue(C), 100 * 0.46, 1e-9);
+    EXPECT_NEAR(ufficio->GetCO2()->GetValue(V), ufficio->GetQaux()->GetServizio(V)->Sum() * 0.46, 1e-9);
+    EXPECT_GT(ufficio->GetCO2()->GetValue(V), 0);
+    EXPECT_NEAR(certificato->GetCO2()->GetTotale(),
+                residenziale->GetCO2()->GetTotale() + ufficio->GetCO2()->GetTotale(), 1e-9);
 
     // No plants are left, nor links or systems.
     EXPECT_EQ(engine->GetCentraliTermiche()->GetCount(), 0);
