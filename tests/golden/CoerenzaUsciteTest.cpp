@@ -197,6 +197,7 @@ std::vector<Lettura> Letture()
     Cifre(4, {"EPgl,ren (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EPr/EPgl"}),
     {"EPgl,ren (kWh/m² anno)", kDettaglio, S,
      R"(Energia primaria rinnovabile \[kWh\][\s\S]*?\n Totale(?: +[\d.]+){12} +([\d.]+)\n)", 0.5, kArea},
+    {"EPgl,ren (kWh/m² anno)", kL10, S, R"(Energia rinnovabile Qgl,ren +([\d.]+) kWh)", 0.5, kArea},
     Solo(kNuovo, {"EPgl,tot (kWh/m² anno)", kL10, S, R"(EPgl,tot \(prestazione energetica globale\) +)" NUM " kWh/m²"}),
     Cifre(4, {"EPgl,tot (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EP/EP/EPgl"}),
     {"EPgl,tot (kWh/m² anno)", kDettaglio, S,
@@ -294,6 +295,7 @@ std::vector<Lettura> Letture()
      R"(produzione da fonti\s+rinnovabili \(elettrica / termica, kWh\): )" NUM " /"},
     Solo("boolean(//fotovoltaico)", {"Energia elettrica prodotta in situ (kWh anno)", kCompleto, X,
      "//fotovoltaico/risultati/valoriAnnuali/energiaProdotta"}),
+    {"Energia elettrica prodotta in situ (kWh anno)", kMotore, M, SERIE("Qprenele")},
     {"Energia elettrica prodotta usata nell'edificio (kWh anno)", kL10, S, R"(di cui utilizzata nell'edificio +([\d.]+) kWh)"},
     {"Energia elettrica prodotta usata nell'edificio (kWh anno)", kApe, S,
      R"(\n Solare fotovoltaico(?: +X +)" NUM R"( +kWh)?\n)", -1, "", Tipo::Numero, true},
@@ -422,11 +424,11 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 32}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 33}, {kTarga, 2}}},
     {"casa",
-     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 32}, {kMotore, 23}, {kTarga, 2}}},
-    {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 32}, {kMotore, 23}, {kTarga, 2}}},
-    {"riqualificazione", {{kApe, 43}, {kL10, 22}}},
+     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 33}, {kMotore, 24}, {kTarga, 2}}},
+    {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 33}, {kMotore, 24}, {kTarga, 2}}},
+    {"riqualificazione", {{kApe, 43}, {kL10, 23}}},
 };
 
 std::string LeggiFile(const fs::path &file)
