@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -551,6 +552,43 @@ inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
 }
 
 // The calculation command with the data checks on: no check may stop it.
+// The technical report's building, its client, designer and works director,
+// and the designer's declaration, typed on their pages as the designer types them.
+inline void DigitaSoggettiRelazione(Appartamento &d, const QString &descrizione)
+{
+    const auto scrivi = [](QPlainTextEdit *e, const QString &testo) {
+        QVERIFY(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, testo);
+        framework::ui::test::TestProgram::Settle();
+    };
+    QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
+    QWidget *info = d.Pagina();
+    QVERIFY(info);
+    scrivi(info->findChild<QPlainTextEdit *>("edDescrizione"), descrizione);
+    d.Conferma();
+    QVERIFY(d.Focus(document::tree::kSoggetti));
+    QWidget *soggetti = d.Pagina();
+    QVERIFY(soggetti);
+    scrivi(soggetti->findChild<QPlainTextEdit *>("edCommittente"), "Luca Verdi");
+    Digita(soggetti->findChild<QLineEdit *>("edProgettista"), "Ing. Anna Rossi");
+    Digita(soggetti->findChild<QLineEdit *>("edDirettore"), "Geom. Paolo Neri");
+    d.Conferma();
+    QVERIFY(d.Focus(document::tree::kDichiarazioneRispondenza));
+    QWidget *rispondenza = d.Pagina();
+    QVERIFY(rispondenza);
+    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Firmatario"), "Ing. Anna Rossi");
+    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Iscrizione"), "Ordine degli Ingegneri");
+    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Provincia"), "Alessandria");
+    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Numero"), "1234");
+    Digita(rispondenza->findChild<QLineEdit *>("deRisp_Data"), "15/03/2026");
+    d.Conferma();
+    QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Descrizione").AsString()), descrizione);
+    QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Direttore").AsString()), QString("Geom. Paolo Neri"));
+    QVERIFY(!d.doc->DatiGenerali.FieldByName("Risp_Data").Value().IsNullOrEmpty());
+}
+
 inline void CalcolaAppartamento(Appartamento &d)
 {
     // The calculation command: the data checks find nothing to ask.
