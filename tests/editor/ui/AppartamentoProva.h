@@ -551,7 +551,6 @@ inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
     d.Conferma();
 }
 
-// The calculation command with the data checks on: no check may stop it.
 // The technical report's building, its client, designer and works director,
 // and the designer's declaration, typed on their pages as the designer types them.
 inline void DigitaSoggettiRelazione(Appartamento &d, const QString &descrizione)
@@ -564,20 +563,21 @@ inline void DigitaSoggettiRelazione(Appartamento &d, const QString &descrizione)
         framework::ui::test::TestProgram::Settle();
     };
     QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
+    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QPlainTextEdit *>("edDescrizione"), 20000);
     QWidget *info = d.Pagina();
-    QVERIFY(info);
     scrivi(info->findChild<QPlainTextEdit *>("edDescrizione"), descrizione);
     d.Conferma();
     QVERIFY(d.Focus(document::tree::kSoggetti));
+    // The page is built when first shown: it is waited for.
+    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QPlainTextEdit *>("edCommittente"), 20000);
     QWidget *soggetti = d.Pagina();
-    QVERIFY(soggetti);
     scrivi(soggetti->findChild<QPlainTextEdit *>("edCommittente"), "Luca Verdi");
     Digita(soggetti->findChild<QLineEdit *>("edProgettista"), "Ing. Anna Rossi");
     Digita(soggetti->findChild<QLineEdit *>("edDirettore"), "Geom. Paolo Neri");
     d.Conferma();
     QVERIFY(d.Focus(document::tree::kDichiarazioneRispondenza));
+    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QLineEdit *>("deRisp_Data"), 20000);
     QWidget *rispondenza = d.Pagina();
-    QVERIFY(rispondenza);
     Digita(rispondenza->findChild<QLineEdit *>("edRisp_Firmatario"), "Ing. Anna Rossi");
     Digita(rispondenza->findChild<QLineEdit *>("edRisp_Iscrizione"), "Ordine degli Ingegneri");
     Digita(rispondenza->findChild<QLineEdit *>("edRisp_Provincia"), "Alessandria");
@@ -589,6 +589,7 @@ inline void DigitaSoggettiRelazione(Appartamento &d, const QString &descrizione)
     QVERIFY(!d.doc->DatiGenerali.FieldByName("Risp_Data").Value().IsNullOrEmpty());
 }
 
+// The calculation command with the data checks on: no check may stop it.
 inline void CalcolaAppartamento(Appartamento &d)
 {
     // The calculation command: the data checks find nothing to ask.
