@@ -217,6 +217,7 @@ std::vector<Lettura> Letture()
      R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +)" NUM " kWh/m²"}),
     {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kCompleto, X,
      "//edificioRiferimentoRM/EP/EP/EPgl"},
+    {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kMotore, M, ENGINE("EPglLim")},
 
     // The building's needs and its envelope.
     {"EPH,nd (kWh/m² anno)", kApe, S, R"(EPH,nd \(kWh/m² anno\) +)" NUM},
@@ -230,14 +231,19 @@ std::vector<Lettura> Letture()
     Solo(kNuovo, {"EPH,nd limite (kWh/m² anno)", kL10, S,
      R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +)" NUM " kWh/m²"}),
     {"EPH,nd limite (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EPhnd"},
+    {"EPH,nd limite (kWh/m² anno)", kMotore, M, ENGINE("EPHndLim")},
     {"EPC,nd (kWh/m² anno)", kApe, S, R"(EPC,nd \(kWh/m² anno\): )" NUM},
     Cifre(4, {"EPC,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPcnd"}),
     {"EPC,nd (kWh/m² anno)", kCompleto, X, MESI("raffrescamento/involucro", "QCnd"), 0.06, kArea},
     Solo(kNuovo, {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +)" NUM " kWh/m²"}),
     {"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +)" NUM, -1, kArea},
     {"EPC,nd (kWh/m² anno)", kMotore, M, SERIE("QCnd"), -1, kArea},
+    // H'T and the limits are figures of the checks, which the results file keeps with them.
     Solo(kNuovo, {"H'T (W/m²K)", kL10, S, R"(H'T: )" NUM R"( \(limite)"}),
     {"H'T (W/m²K)", kCompleto, X, REALE "/indiciPrestazione/HT"},
+    {"H'T (W/m²K)", kMotore, M, ENGINE("HT")},
+    Solo(kNuovo, {"H'T limite (W/m²K)", kL10, S, R"(H'T: [\d,]+ \(limite )" NUM R"(\))"}),
+    {"H'T limite (W/m²K)", kMotore, M, ENGINE("HTlim")},
     {"Asol,est/Asup,utile", kApe, S, R"(Asol,est/Asup utile +)" NUM},
     Cifre(4, {"Asol,est/Asup,utile", kStandard, X, "//datiFabbricato/rapportoAsolAsupUtile"}),
     Solo(kNuovo, {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: )" NUM}),
@@ -424,10 +430,10 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 33}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kTarga, 2}}},
     {"casa",
-     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 33}, {kMotore, 24}, {kTarga, 2}}},
-    {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 33}, {kMotore, 24}, {kTarga, 2}}},
+     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+    {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"riqualificazione", {{kApe, 43}, {kL10, 23}}},
 };
 
