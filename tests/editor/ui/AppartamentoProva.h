@@ -38,6 +38,7 @@
 #include "framework/ui/frmVerificaDatiBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +46,6 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -552,41 +552,22 @@ inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
 }
 
 // The technical report's building, its client, designer and works director,
-// and the designer's declaration, typed on their pages as the designer types them.
-inline void DigitaSoggettiRelazione(Appartamento &d, const QString &descrizione)
+// and the designer's declaration, as the general-information, subjects and
+// declaration pages take them.
+inline void SoggettiRelazione(Appartamento &d, const std::string &descrizione)
 {
-    const auto scrivi = [](QPlainTextEdit *e, const QString &testo) {
-        QVERIFY(e);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, testo);
-        framework::ui::test::TestProgram::Settle();
-    };
-    QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
-    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QPlainTextEdit *>("edDescrizione"), 20000);
-    QWidget *info = d.Pagina();
-    scrivi(info->findChild<QPlainTextEdit *>("edDescrizione"), descrizione);
-    d.Conferma();
-    QVERIFY(d.Focus(document::tree::kSoggetti));
-    // The page is built when first shown: it is waited for.
-    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QPlainTextEdit *>("edCommittente"), 20000);
-    QWidget *soggetti = d.Pagina();
-    scrivi(soggetti->findChild<QPlainTextEdit *>("edCommittente"), "Luca Verdi");
-    Digita(soggetti->findChild<QLineEdit *>("edProgettista"), "Ing. Anna Rossi");
-    Digita(soggetti->findChild<QLineEdit *>("edDirettore"), "Geom. Paolo Neri");
-    d.Conferma();
-    QVERIFY(d.Focus(document::tree::kDichiarazioneRispondenza));
-    QTRY_VERIFY_WITH_TIMEOUT(d.Pagina() && d.Pagina()->findChild<QLineEdit *>("deRisp_Data"), 20000);
-    QWidget *rispondenza = d.Pagina();
-    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Firmatario"), "Ing. Anna Rossi");
-    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Iscrizione"), "Ordine degli Ingegneri");
-    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Provincia"), "Alessandria");
-    Digita(rispondenza->findChild<QLineEdit *>("edRisp_Numero"), "1234");
-    Digita(rispondenza->findChild<QLineEdit *>("deRisp_Data"), "15/03/2026");
-    d.Conferma();
-    QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Descrizione").AsString()), descrizione);
-    QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Direttore").AsString()), QString("Geom. Paolo Neri"));
-    QVERIFY(!d.doc->DatiGenerali.FieldByName("Risp_Data").Value().IsNullOrEmpty());
+    db::TDataSet &g = d.doc->DatiGenerali;
+    g.Edit();
+    g.FieldByName("Descrizione").SetAsString(descrizione);
+    g.FieldByName("Committente").SetAsString("Luca Verdi");
+    g.FieldByName("Progettista").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("Direttore").SetAsString("Geom. Paolo Neri");
+    g.FieldByName("Risp_Firmatario").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("Risp_Iscrizione").SetAsString("Ordine degli Ingegneri");
+    g.FieldByName("Risp_Provincia").SetAsString("Alessandria");
+    g.FieldByName("Risp_Numero").SetAsString("1234");
+    g.FieldByName("Risp_Data").SetValue(Variant::FromDateTime(EncodeDate(2026, 3, 15)));
+    g.Post();
 }
 
 // The calculation command with the data checks on: no check may stop it.

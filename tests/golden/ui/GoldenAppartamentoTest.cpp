@@ -12,7 +12,7 @@ using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;
 using kelvo::editor::ui::testing::CalcolaAppartamento;
 using kelvo::editor::ui::testing::DigitaAppartamento;
-using kelvo::editor::ui::testing::DigitaSoggettiRelazione;
+using kelvo::editor::ui::testing::SoggettiRelazione;
 using kelvo::editor::ui::testing::ProgrammaAppartamento;
 
 class GoldenAppartamentoTest : public QObject {
@@ -36,7 +36,7 @@ private:
         Appartamento d;
         DigitaAppartamento(d);
         if (QTest::currentTestFailed()) return;
-        DigitaSoggettiRelazione(d, "Appartamento al primo piano di via Dante 12");
+        SoggettiRelazione(d, "Appartamento al primo piano di via Dante 12");
         if (QTest::currentTestFailed()) return;
         golden::ConfrontoProgetto c("appartamento", "appartamento-alessandria.kvdoc3");
         c.Certificato(*d.doc, d.subalterno);

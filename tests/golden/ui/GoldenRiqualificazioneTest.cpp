@@ -17,7 +17,7 @@ using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;
 using kelvo::editor::ui::testing::CalcolaAppartamento;
 using kelvo::editor::ui::testing::DigitaAppartamento;
-using kelvo::editor::ui::testing::DigitaSoggettiRelazione;
+using kelvo::editor::ui::testing::SoggettiRelazione;
 using kelvo::editor::ui::testing::ProgrammaAppartamento;
 
 class GoldenRiqualificazioneTest : public QObject {
@@ -58,7 +58,7 @@ private:
         Appartamento d;
         DigitaAppartamento(d, true);
         if (QTest::currentTestFailed()) return;
-        DigitaSoggettiRelazione(d, "Riqualificazione energetica dell'appartamento di via Dante 12");
+        SoggettiRelazione(d, "Riqualificazione energetica dell'appartamento di via Dante 12");
         if (QTest::currentTestFailed()) return;
         golden::ConfrontoProgetto c("riqualificazione", "riqualificazione-alessandria.kvdoc3");
         golden::DatiCertificato dati;
