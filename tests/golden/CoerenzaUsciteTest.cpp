@@ -474,14 +474,21 @@ std::optional<double> Numero(std::string t, Formato come)
     return v;
 }
 
+// The dump writes the engine's figures with six significant digits and no trailing zeros:
+// "0" is nothing, "2960" is 2960,00.
+double MezzaCifraSignificativa(double v)
+{
+    return v == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 5);
+}
+
 // The engine's figure, or its monthly series ("gen=1 feb=2 ...") added up, each term with
-// half a unit of its last digit.
+// half a unit of its sixth significant digit.
 std::optional<std::pair<double, double>> NumeroMotore(const std::string &t)
 {
     if (t.find('=') == std::string::npos) {
         const std::optional<double> n = Numero(t, Formato::Motore);
         if (!n) return std::nullopt;
-        return std::pair{*n, MezzaUnita(t, '.')};
+        return std::pair{*n, MezzaCifraSignificativa(*n)};
     }
     double somma = 0, tolleranza = 0;
     std::istringstream in(t);
@@ -490,7 +497,7 @@ std::optional<std::pair<double, double>> NumeroMotore(const std::string &t)
         const std::optional<double> n = uguale == std::string::npos ? std::nullopt : Numero(voce.substr(uguale + 1), Formato::Motore);
         if (!n) return std::nullopt;
         somma += *n;
-        tolleranza += MezzaUnita(voce.substr(uguale + 1), '.');
+        tolleranza += MezzaCifraSignificativa(*n);
     }
     return std::pair{somma, tolleranza};
 }
@@ -799,7 +806,10 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     const auto serie = NumeroMotore("gen=1.5 feb=2 mar=0.25");
     ASSERT_TRUE(serie);
     EXPECT_DOUBLE_EQ(serie->first, 3.75);
-    EXPECT_DOUBLE_EQ(serie->second, 0.05 + 0.5 + 0.005);
+    EXPECT_DOUBLE_EQ(serie->second, 0.5e-5 + 0.5e-5 + 0.5e-6);
+    // An engine figure of 0 is nothing, not 0 ± 0,5.
+    EXPECT_EQ(NumeroMotore("0")->second, 0);
+    EXPECT_DOUBLE_EQ(NumeroMotore("2960")->second, 0.005);
 
     const fs::path cartella = fs::temp_directory_path() / ("coerenza-" + std::to_string(::getpid()));
     fs::create_directories(cartella);
