@@ -61,7 +61,7 @@ const std::vector<std::pair<std::string, Variant>> &TStampaContabilizzazionePrev
         for (const char *n : {"Scm", "Scr", "Quiclit", "Quiacst", "Qucclit", "Qucacst", "Qinvcli", "Qinvacs", "Qcli",
                               "Qacs", "Qt", "Ccli", "Cacs", "Suicli", "Suiacs", "Succli", "Sucacs", "Spcli", "Spacs",
                               "Scli", "Sacs", "St", "Sinvcli", "Sinvacs", "Scmcli", "Scmacs", "Scrcli", "Scracs",
-                              "Mptot", "Mclitot", "Macstot"})
+                              "Mptot", "Mclitot", "Macstot", "kclicm", "kacscm"})
             r.emplace_back(n, Variant(0.0));
         r.emplace_back("LocaliUsoCollettivo", Variant(false));
         r.emplace_back("TipoRelazione", Variant(std::string()));
@@ -397,6 +397,9 @@ void TStampaContabilizzazionePrevisionale::PrepareReportData()
         num("Scrcli", e->GetScrcliprev());
         num("Scracs", e->GetScracsprev());
     }
+    // The shares of heating and hot water the fixed costs are split by, forecast and final alike.
+    num("kclicm", e->Getkclicm());
+    num("kacscm", e->Getkacscm());
     // The involuntary charges less the fixed costs inside them: what the involuntary consumption costs.
     for (const char *servizio : {"cli", "acs"}) {
         const std::string sv(servizio);

@@ -254,6 +254,10 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
         engine->SetEngineDiagnosi(diagnosi);
     }
 
+    // The checks' own figures (H'T and its limit, the limits of the indices)
+    // are kept in the results file beside the figures they check.
+    NelThread([&] { engine->CalcolaCertificazioni(); });
+
     Passo(Progress, kTestoSalvataggio);
     NelThread([&] { SalvaFileRisultati(); });
     // Back on this thread: the connection's change notice reaches the windows.

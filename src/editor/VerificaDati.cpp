@@ -168,6 +168,7 @@ void TControlliEdificio::Esegui()
     }
     CheckCertifications();
     CheckCertificationDeclarations();
+    CheckTechnicalReportSubjects();
 }
 
 void TControlliEdificio::CheckValidResult()
@@ -552,6 +553,30 @@ void TControlliEdificio::CheckCertificationDeclarations()
             AddCheck(Importanti(), id, "rbProgetto",
                      "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo sull'edificio");
     }
+}
+
+void TControlliEdificio::CheckTechnicalReportSubjects()
+{
+    // The 2015 technical report prints these as its header and signs with them:
+    // left blank, the report goes out with empty lines where the designer signs.
+    if (!document_.ControlMetodoCalcolo().IsDM2015()) return;
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT * FROM DatiGenerali");
+    q->Open();
+    if (q->Eof()) return;
+    const auto vuoto = [&](const char *campo) { return Trim(Testo(q->FieldByName(campo).Value())).empty(); };
+    TVerificaDatiTable &I = Importanti();
+    const int info = Nodo(kNodoInformazioni), soggetti = Nodo(document::tree::kSoggetti),
+              rispondenza = Nodo(document::tree::kDichiarazioneRispondenza);
+    if (vuoto("Descrizione"))
+        AddCheck(I, info, "edDescrizione", "Relazione tecnica: descrizione del progetto (\"Edificio:\")");
+    if (vuoto("Committente")) AddCheck(I, soggetti, "edCommittente", "Relazione tecnica: committente");
+    if (vuoto("Progettista")) AddCheck(I, soggetti, "edProgettista", "Relazione tecnica: progettista impianti termici");
+    if (vuoto("Direttore")) AddCheck(I, soggetti, "edDirettore", "Relazione tecnica: direttore impianti termici");
+    // The declaration is signed by the signatory, or by the designer when none is typed.
+    if (vuoto("Risp_Firmatario") && vuoto("Progettista"))
+        AddCheck(I, rispondenza, "edRisp_Firmatario", "Dichiarazione di rispondenza: soggetto firmatario");
+    if (q->FieldByName("Risp_Data").Value().IsNullOrEmpty())
+        AddCheck(I, rispondenza, "deRisp_Data", "Dichiarazione di rispondenza: data");
 }
 
 void TControlliEdificio::CheckDeclaredTransmittances()

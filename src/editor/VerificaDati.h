@@ -59,6 +59,8 @@ public:
     void CheckDataApplicazione();
     // What the certificates declare: the independence case and the input data.
     void CheckCertificationDeclarations();
+    // The technical report's building, client, designer, works director and declaration.
+    void CheckTechnicalReportSubjects();
     // What the stored result lacks to be valid, as the engine's anomaly list
     // names it: one essential row each, on the calculation page. Only the
     // explicit check runs it: before a calculation it would stop the very

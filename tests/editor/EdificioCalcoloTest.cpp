@@ -696,6 +696,30 @@ bool IsRigaDiVerifica(const std::string &Testo)
     return false;
 }
 
+// The results file keeps the checks' figures with the figures they check: read
+// back, the certificate holds the H'T the checks found and its limit.
+TEST_F(EdificioCalcoloTest, TheResultsFileKeepsTheChecksFigures)
+{
+    Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    ASSERT_TRUE(motore->IsDM2015());
+    const engine::IUNIEnginePtr letto = doc->CreateEngine(doc->GetEngineClass());
+    letto->Load(doc->GetCalcFileName(0));
+    auto c = Certificato(letto, certificazione);
+    ASSERT_NE(c, nullptr);
+    EXPECT_GT(c->GetHT(), 0);
+    EXPECT_GT(c->GetHTlim(), 0);
+    EXPECT_TRUE(std::isfinite(c->GetEPglLim()));
+    // The same the checks give on the calculated engine.
+    motore->CalcolaCertificazioni();
+    auto calcolato = Certificato(motore, certificazione);
+    ASSERT_NE(calcolato, nullptr);
+    EXPECT_DOUBLE_EQ(c->GetHT(), calcolato->GetHT());
+    EXPECT_DOUBLE_EQ(c->GetHTlim(), calcolato->GetHTlim());
+}
+
 TEST_F(EdificioCalcoloTest, ANewBuildingUnderThe2015RulesGetsItsVerdictList)
 {
     Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});

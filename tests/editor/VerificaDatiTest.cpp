@@ -166,7 +166,12 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
               (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Temperatura esterna di progetto estiva",
                                          "Regione", "Codice catastale", "Zona vento",
                                          "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo "
-                                         "sull'edificio"}));
+                                         "sull'edificio",
+                                         "Relazione tecnica: descrizione del progetto (\"Edificio:\")",
+                                         "Relazione tecnica: committente", "Relazione tecnica: progettista impianti termici",
+                                         "Relazione tecnica: direttore impianti termici",
+                                         "Dichiarazione di rispondenza: soggetto firmatario",
+                                         "Dichiarazione di rispondenza: data"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
@@ -177,7 +182,10 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
 {
     Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}, {"TempEsternaEstiva", 32.0}});
-    // The certificate says its input data: only the site's gaps are left.
+    // The technical report's subjects are typed and the certificate says its
+    // input data: only the site's gaps are left.
+    Generali({{"Descrizione", "Palazzina"}, {"Committente", "Luca Verdi"}, {"Progettista", "Ing. Anna Rossi"},
+              {"Direttore", "Ing. Anna Rossi"}, {"Risp_Data", EncodeDate(2026, 3, 15)}});
     EdificioProva::Esegui("UPDATE Certificazioni SET DatiIngresso = 1");
     Esegui();
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
@@ -754,6 +762,57 @@ TEST_F(VerificaDatiEdificio, TheCertificatesDeclarationAndInputDataAreAsked)
         EXPECT_EQ(Contiene(liste.Importanti, dichiarazione), c.AvvisoDichiarazione);
         EXPECT_EQ(Contiene(liste.Importanti, ingresso), c.AvvisoIngresso);
     }
+}
+
+// The 2015 technical report's header and signature: each blank one is asked on
+// its page; the declaration is signed by the designer when no signatory is typed.
+TEST_F(VerificaDatiEdificio, TheTechnicalReportsBuildingSubjectsAndDeclarationAreAsked)
+{
+    const std::vector<std::string> avvisi = {
+        "Relazione tecnica: descrizione del progetto (\"Edificio:\")", "Relazione tecnica: committente",
+        "Relazione tecnica: progettista impianti termici", "Relazione tecnica: direttore impianti termici",
+        "Dichiarazione di rispondenza: soggetto firmatario", "Dichiarazione di rispondenza: data"};
+    auto chiesti = [&] {
+        std::vector<std::string> r;
+        for (const std::string &a : avvisi)
+            if (Contiene(liste.Importanti, a)) r.push_back(a);
+        return r;
+    };
+    const Campi pieni = {{"Descrizione", "Appartamento al primo piano"}, {"Committente", "Luca Verdi"},
+                         {"Progettista", "Ing. Anna Rossi"}, {"Direttore", "Geom. Paolo Neri"},
+                         {"Risp_Firmatario", Variant::Null()}, {"Risp_Data", EncodeDate(2026, 3, 15)}};
+    struct Caso {
+        const char *Campo;
+        Variant Valore;
+        std::vector<std::string> Chiesti;
+    };
+    const Caso casi[] = {
+        {"Descrizione", "", {avvisi[0]}},
+        {"Committente", "  ", {avvisi[1]}},
+        {"Progettista", Variant::Null(), {avvisi[2], avvisi[4]}},
+        {"Direttore", "", {avvisi[3]}},
+        {"Risp_Data", Variant::Null(), {avvisi[5]}},
+        {"Risp_Firmatario", "Ing. Anna Rossi", {}},
+    };
+    Generali(pieni);
+    Esegui();
+    EXPECT_EQ(chiesti(), std::vector<std::string>{});
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.Campo);
+        Generali(pieni);
+        Generali({{c.Campo, c.Valore}});
+        Esegui();
+        EXPECT_EQ(chiesti(), c.Chiesti);
+    }
+    // A signatory signs in place of the designer.
+    Generali({{"Progettista", Variant::Null()}, {"Risp_Firmatario", "Ing. Anna Rossi"}});
+    Esegui();
+    EXPECT_EQ(chiesti(), (std::vector<std::string>{avvisi[2]}));
+    // The report of the rules before 2015 has other pages.
+    Generali({{"Progettista", Variant::Null()}, {"Risp_Firmatario", Variant::Null()}, {"Descrizione", ""},
+              {"DataApplicazione", EncodeDate(2014, 3, 1)}});
+    Esegui();
+    EXPECT_EQ(chiesti(), std::vector<std::string>{});
 }
 
 // The footprint at ground level is needed by the renewable power of new

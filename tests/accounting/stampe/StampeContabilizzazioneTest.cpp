@@ -462,6 +462,10 @@ TEST_F(StampeContabilizzazione, StatementPrintsTheThousandthsAndTheFixedCostsItD
         auto num = [&](const char *n) { return s->EkRTF1.GetVariable(n).AsFloat(); };
         EXPECT_GT(c.Scmcli, 0);
         EXPECT_EQ(num("Scmcli"), c.Scmcli);
+        // The shares the fixed costs are split by are printed with them.
+        EXPECT_DOUBLE_EQ(num("kclicm"), e->Getkclicm());
+        EXPECT_DOUBLE_EQ(num("kacscm"), e->Getkacscm());
+        EXPECT_GT(num("kclicm"), 0);
         EXPECT_EQ(num("Scrcli"), c.Scrcli);
         EXPECT_EQ(num("Scmacs"), c.Scmacs);
         EXPECT_EQ(num("Scracs"), c.Scracs);

@@ -38,6 +38,7 @@
 #include "framework/ui/frmVerificaDatiBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -548,6 +549,25 @@ inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
     QVERIFY(c);
     c->AddSubalterno(subalterno);
     d.Conferma();
+}
+
+// The technical report's building, its client, designer and works director,
+// and the designer's declaration, as the general-information, subjects and
+// declaration pages take them.
+inline void SoggettiRelazione(Appartamento &d, const std::string &descrizione)
+{
+    db::TDataSet &g = d.doc->DatiGenerali;
+    g.Edit();
+    g.FieldByName("Descrizione").SetAsString(descrizione);
+    g.FieldByName("Committente").SetAsString("Luca Verdi");
+    g.FieldByName("Progettista").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("Direttore").SetAsString("Geom. Paolo Neri");
+    g.FieldByName("Risp_Firmatario").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("Risp_Iscrizione").SetAsString("Ordine degli Ingegneri");
+    g.FieldByName("Risp_Provincia").SetAsString("Alessandria");
+    g.FieldByName("Risp_Numero").SetAsString("1234");
+    g.FieldByName("Risp_Data").SetValue(Variant::FromDateTime(EncodeDate(2026, 3, 15)));
+    g.Post();
 }
 
 // The calculation command with the data checks on: no check may stop it.

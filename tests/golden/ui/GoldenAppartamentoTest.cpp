@@ -12,6 +12,7 @@ using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;
 using kelvo::editor::ui::testing::CalcolaAppartamento;
 using kelvo::editor::ui::testing::DigitaAppartamento;
+using kelvo::editor::ui::testing::SoggettiRelazione;
 using kelvo::editor::ui::testing::ProgrammaAppartamento;
 
 class GoldenAppartamentoTest : public QObject {
@@ -34,6 +35,8 @@ private:
         golden::CopiaModelli(programma.dir);
         Appartamento d;
         DigitaAppartamento(d);
+        if (QTest::currentTestFailed()) return;
+        SoggettiRelazione(d, "Appartamento al primo piano di via Dante 12");
         if (QTest::currentTestFailed()) return;
         golden::ConfrontoProgetto c("appartamento", "appartamento-alessandria.kvdoc3");
         c.Certificato(*d.doc, d.subalterno);

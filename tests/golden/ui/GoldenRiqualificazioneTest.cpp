@@ -17,6 +17,7 @@ using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;
 using kelvo::editor::ui::testing::CalcolaAppartamento;
 using kelvo::editor::ui::testing::DigitaAppartamento;
+using kelvo::editor::ui::testing::SoggettiRelazione;
 using kelvo::editor::ui::testing::ProgrammaAppartamento;
 
 class GoldenRiqualificazioneTest : public QObject {
@@ -56,6 +57,8 @@ private:
         golden::CopiaModelli(programma.dir);
         Appartamento d;
         DigitaAppartamento(d, true);
+        if (QTest::currentTestFailed()) return;
+        SoggettiRelazione(d, "Riqualificazione energetica dell'appartamento di via Dante 12");
         if (QTest::currentTestFailed()) return;
         golden::ConfrontoProgetto c("riqualificazione", "riqualificazione-alessandria.kvdoc3");
         golden::DatiCertificato dati;
