@@ -397,8 +397,9 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
             AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreMandataFuoriDati, GetID(), fuoriMandata.T,
                         fuoriMandata.Dichiarata);
         // An electric heat pump below 1 gives less than direct electric
-        // heating: what the standard's cycling model gives, told with its cause.
-        if (IsElettrica() && copMinimo < 1)
+        // heating: what the standard's cycling model gives without a heating
+        // tank, told with its cause.
+        if (IsElettrica() && !serbatoioH && copMinimo < 1)
             AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreCOPMensileInferiore1, GetID(), copMinimo,
                         1);
 
