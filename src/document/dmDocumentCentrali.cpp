@@ -91,8 +91,9 @@ void TDocument::CentraliTermicheNewRecord(TDataSet &dataSet)
     dataSet.FieldByName("TipoFunzionamento").SetAsInteger(0);
     dataSet.FieldByName("DistribuzioneRaffComeRisc").SetAsBoolean(true);
     dataSet.FieldByName("UTAPresente").SetAsBoolean(false);
-    dataSet.FieldByName("BatteriaRisc").SetAsBoolean(true);
-    dataSet.FieldByName("BatteriaRaff").SetAsBoolean(true);
+    // A ventilation unit has the coils the user gives it, none to start with.
+    dataSet.FieldByName("BatteriaRisc").SetAsBoolean(false);
+    dataSet.FieldByName("BatteriaRaff").SetAsBoolean(false);
     dataSet.FieldByName("UsaEfficienzaNominale").SetAsBoolean(true);
 }
 
@@ -265,7 +266,11 @@ void TDocument::AccumuliBeforePost(TDataSet &dataSet)
         const Variant folder = Tree.FieldByName("Tipo").AsInteger() == tree::kAccumuli
                                    ? Tree.FieldByName("ID").Value()
                                    : Tree.FieldByName("ParentID").Value();
-        dataSet.FieldByName("TipoSistema").SetAsInteger(ParentPlantServices(folder));
+        // The services typed for the tank are kept, within the plant's; an
+        // untyped tank, or one typed for none of them, serves all the plant's.
+        const int plant = ParentPlantServices(folder);
+        const int typed = ServiceSet(dataSet.FieldByName("TipoSistema").Value()) & plant;
+        dataSet.FieldByName("TipoSistema").SetAsInteger(typed ? typed : plant);
     }
     CheckFieldsChanged(dataSet, kCampiAccumuli);
 }

@@ -72,7 +72,9 @@ void TStampaLegge10_2015::CreateCampiGeneratori()
 
     PDC.CreateField("Descrizione", FieldType::String, 100);
     PDC.CreateField("Elettrica", FieldType::Boolean);
-    for (const char *f : {"SCOP", "SPF", "SPFlim", "ERES"}) PDC.CreateField(f, FieldType::Float);
+    // The seasonal factor, the efficiency of the electric system it is
+    // weighed with, their product and the threshold it must pass.
+    for (const char *f : {"SPF", "eta", "SPFeta", "SPFlim", "ERES"}) PDC.CreateField(f, FieldType::Float);
 
     framework::TMemData &p = PDC2;
     p.CreateField("Elettrica", FieldType::Boolean);
@@ -220,8 +222,10 @@ void TStampaLegge10_2015::FillGeneratori()
                 Aggiungi(PDC, [&] {
                     PDC.FieldByName("Descrizione").SetAsString(nome);
                     PDC.FieldByName("Elettrica").SetAsBoolean(elettrica);
-                    PDC.FieldByName("SCOP").SetAsFloat(pdc->GetSPF());
-                    PDC.FieldByName("SPF").SetAsFloat(elettrica ? pdc->GetSPF() * Engine->Getetael() : pdc->GetSPF());
+                    const double eta = elettrica ? EtaSogliaRinnovabile(*Engine) : 1.0;
+                    PDC.FieldByName("SPF").SetAsFloat(pdc->GetSPF());
+                    if (elettrica) PDC.FieldByName("eta").SetAsFloat(eta);
+                    PDC.FieldByName("SPFeta").SetAsFloat(pdc->GetSPF() * eta);
                     PDC.FieldByName("SPFlim").SetAsFloat(1.15);
                     PDC.FieldByName("ERES").SetAsFloat(SommaTotale(pdc->GetQpren()));
                 });

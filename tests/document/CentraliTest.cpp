@@ -159,8 +159,8 @@ TEST_F(CentraliTest, NewRowsTakeTheirDefaults)
                                            {"TipoFunzionamento", Variant(0)},
                                            {"DistribuzioneRaffComeRisc", Variant(true)},
                                            {"UTAPresente", Variant(false)},
-                                           {"BatteriaRisc", Variant(true)},
-                                           {"BatteriaRaff", Variant(true)},
+                                           {"BatteriaRisc", Variant(false)},
+                                           {"BatteriaRaff", Variant(false)},
                                            {"UsaEfficienzaNominale", Variant(true)}});
     doc->CentraliTermiche.Cancel();
     doc->GeneratoriTermici.Append();
@@ -341,22 +341,35 @@ TEST_F(CentraliTest, ZoneLinksFollowThePlantsServices)
 
 // --- storage tanks -----------------------------------------------------------------------------------------
 
-TEST_F(CentraliTest, ANewTankTakesThePlantsServices)
+TEST_F(CentraliTest, ANewTankKeepsTheServicesTypedForItWithinThePlants)
 {
-    StoreServices(plant1, kHeating | kCooling);
+    StoreServices(plant1, kHeating | kHotWater);
     const int folder = StorageFolder(plant1);
+    const struct {
+        const char *what;
+        Variant typed;
+        int expected;
+    } cases[] = {
+        {"untyped", Variant::Null(), kHeating | kHotWater},
+        {"hot water only", Variant(kHotWater), kHotWater},
+        {"heating only", Variant(kHeating), kHeating},
+        {"hot water and cooling", Variant(kHotWater | kCooling), kHotWater},
+        {"cooling, which the plant lacks", Variant(kCooling), kHeating | kHotWater},
+    };
     // The tree's current row is the storage folder, or the tank's own node under it.
-    for (bool fromFolder : {true, false}) {
-        SCOPED_TRACE(fromFolder ? "from the folder" : "from the tank's node");
-        const int tank = doc->AddTreeNode("Accumulo", folder, kTankNode, 1);
-        if (fromFolder) {
-            ASSERT_TRUE(doc->Tree.Locate("ID", folder));
+    for (bool fromFolder : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fromFolder ? ", from the folder" : ", from the tank's node"));
+            const int tank = doc->AddTreeNode("Accumulo", folder, kTankNode, 1);
+            if (fromFolder) {
+                ASSERT_TRUE(doc->Tree.Locate("ID", folder));
+            }
+            doc->Accumuli.Append();
+            doc->Accumuli.FieldByName("ID").SetAsInteger(tank);
+            doc->Accumuli.FieldByName("TipoSistema").SetValue(c.typed);
+            doc->Accumuli.Post();
+            EXPECT_EQ(Count("SELECT TipoSistema FROM Accumuli WHERE ID = ?", tank), c.expected);
         }
-        doc->Accumuli.Append();
-        doc->Accumuli.FieldByName("ID").SetAsInteger(tank);
-        doc->Accumuli.Post();
-        EXPECT_EQ(Count("SELECT TipoSistema FROM Accumuli WHERE ID = ?", tank), kHeating | kCooling);
-    }
 }
 
 // --- distributions -----------------------------------------------------------------------------------------

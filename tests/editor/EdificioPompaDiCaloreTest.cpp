@@ -52,6 +52,8 @@ protected:
 TEST_F(EdificioPompaDiCaloreTest, LEnergiaRinnovabileTornaConUnCalcoloIndipendente)
 {
     const int generatore = PompaDiCaloreAriaAcqua();
+    // An electric system of 45 %, against which this heat pump counts as renewable.
+    Generali({{"etapdc", 0.45}});
     const engine::IUNIPompaDiCalorePtr p = Calcola(generatore);
     ASSERT_NE(p, nullptr);
     const engine::IUNIEnginePtr motore = doc->GetEngine();

@@ -62,8 +62,14 @@ TEST_F(Generatori2015, HeatPumpForHeatingAndHotWater)
 
     ASSERT_EQ(r->PDC.RecordCount(), 1);
     r->PDC.First();
-    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SCOP").AsFloat(), pdc->GetSPF());
-    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPF").AsFloat(), pdc->GetSPF() * r->Engine->Getetael());
+    // Each figure under its own name: the seasonal factor, the efficiency of
+    // the electric system, their product, which the threshold is set against.
+    r->Engine->Setetael(0.413);
+    r->FillGeneratori();
+    r->PDC.First();
+    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPF").AsFloat(), pdc->GetSPF());
+    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("eta").AsFloat(), 0.413);
+    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPFeta").AsFloat(), pdc->GetSPF() * 0.413);
     EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPFlim").AsFloat(), 1.15);
     EXPECT_DOUBLE_EQ(r->PDC.FieldByName("ERES").AsFloat(), pdc->GetQpren()->GetTotale()->Sum());
 
@@ -85,7 +91,8 @@ TEST_F(Generatori2015, HeatPumpForHeatingAndHotWater)
     r->FillGeneratori();
     r->PDC.First();
     EXPECT_FALSE(r->PDC.FieldByName("Elettrica").AsBoolean());
-    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPF").AsFloat(), r->PDC.FieldByName("SCOP").AsFloat());
+    EXPECT_TRUE(r->PDC.FieldByName("eta").IsNull());
+    EXPECT_DOUBLE_EQ(r->PDC.FieldByName("SPFeta").AsFloat(), r->PDC.FieldByName("SPF").AsFloat());
 }
 
 TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)

@@ -251,6 +251,17 @@ const TUNIErrorCode kCodes[] = {
     {-42, ueErrorLevelWarning,
      "Il coefficiente di scambio dello scambiatore di un generatore solare termico (%.1n W/K) non supera le "
      "perdite dei collettori (%.1n W/K): il rendimento del circuito solare è stato posto pari a 0"},
+    {-43, ueErrorLevelWarning,
+     "La pompa di calore \"%s\" lavora con la sorgente fredda a %.1n °C, fuori dai dati prestazionali dichiarati: "
+     "potenza e COP sono stati presi al punto dichiarato più vicino (%.1n °C)"},
+    {-44, ueErrorLevelWarning,
+     "La pompa di calore \"%s\" lavora con la temperatura di mandata a %.1n °C, fuori dai dati prestazionali "
+     "dichiarati: potenza e COP sono stati presi al punto dichiarato più vicino (%.1n °C)"},
+    {-45, ueErrorLevelWarning,
+     "Il COP medio mensile di riscaldamento della pompa di calore \"%s\" scende a %.1n: senza accumulo per il "
+     "riscaldamento la macchina lavora a intermittenza con un fattore di carico molto basso e la degradazione "
+     "per l'intermittenza della UNI EN 14825 supera il calore che fornisce. Un accumulo inerziale o i dati a carico "
+     "parziale dichiarati dal costruttore la riducono"},
 };
 
 } // namespace

@@ -107,7 +107,7 @@ struct TUNIErrorCode {
     const char *Message;
     const char *Missing = nullptr;
 };
-// The codes in use, from -3 down to -42; nullptr for any other code.
+// The codes in use, from -3 down to -45; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // What the recorded errors say the result lacks to be valid: the Missing of
@@ -176,6 +176,17 @@ inline constexpr int32_t kErroreProvinciaMancante = -41;
 // exchanger's coefficient, ValueLim the field's losses, Data names the
 // generator.
 inline constexpr int32_t kErroreUsthxInsufficiente = -42;
+// A heat pump that worked in bins beyond its declared source (-43) or sink
+// (-44) temperatures: capacity and COP are the nearest declared point's.
+// Value is the temperature farthest out, ValueLim the declared one used;
+// Data names the generator.
+inline constexpr int32_t kErroreSorgenteFuoriDati = -43;
+inline constexpr int32_t kErroreMandataFuoriDati = -44;
+// A heat pump whose monthly heating COP falls below 1: an on/off unit
+// without heating storage at a very low load ratio, where the cycling
+// degradation of UNI EN 14825 takes more than the heat it gives. Value is the
+// lowest monthly COP; Data names the generator.
+inline constexpr int32_t kErroreCOPMensileInferiore1 = -45;
 
 class IUNIEngine;
 

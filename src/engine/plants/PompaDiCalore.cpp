@@ -176,12 +176,38 @@ double TUNIPompaDiCaloreMatrix::GetPn(double Tf, double Tc)
     return Interpola(Tf, Tc, &TUNIPompaDiCaloreMatrixItem::GetPn);
 }
 
+namespace {
+
+// A temperature held within the declared ones of an axis (empty: as it is).
+double EntroDichiarati(const TUNIDoubleList &Asse, double T)
+{
+    const int n = Asse.GetCount();
+    if (n == 0) return T;
+    double lo = Asse.GetItem(0), hi = lo;
+    for (int i = 1; i < n; ++i) {
+        lo = std::min(lo, Asse.GetItem(i));
+        hi = std::max(hi, Asse.GetItem(i));
+    }
+    return std::clamp(T, lo, hi);
+}
+
+} // namespace
+
 double TUNIPompaDiCaloreMatrix::GetCOP(double Tf, double Tc)
 {
+    // Outside the declared temperatures the COP is the nearest declared
+    // point's: the Carnot factor of temperatures no test reached would
+    // grow without bound as source and sink draw together.
+    Tf = EntroDichiarati(*FTf, Tf);
+    Tc = EntroDichiarati(*FTc, Tc);
     const double eta = Interpola(Tf, Tc, &TUNIPompaDiCaloreMatrixItem::Geteta);
     if (std::fabs(Tc - Tf) <= kEps) return 0;
     return eta * (Tc + kZeroAssoluto) / (Tc - Tf);
 }
+
+double TUNIPompaDiCaloreMatrix::GetSorgenteDichiarata(double Tf) const { return EntroDichiarati(*FTf, Tf); }
+
+double TUNIPompaDiCaloreMatrix::GetMandataDichiarata(double Tc) const { return EntroDichiarati(*FTc, Tc); }
 
 // ---------------------------------------------------------------------------
 // Declared part-load points

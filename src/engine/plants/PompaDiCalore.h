@@ -43,6 +43,10 @@ public:
     IUNIPompaDiCaloreMatrixItemPtr GetCella(int Row, int Col) override;
     double GetPn(double Tf, double Tc) override;
     double GetCOP(double Tf, double Tc) override;
+    // The nearest declared source and sink temperatures (the value itself
+    // when declared data reach it).
+    double GetSorgenteDichiarata(double Tf) const;
+    double GetMandataDichiarata(double Tc) const;
     void CalcolaEta() override;
     void Ordina() override;
 
@@ -419,5 +423,10 @@ double COPNominalePompaDiCalore(const IUNIPompaDiCalorePtr &HeatPump);
 // The nominal COP over the electricity's non-renewable primary factor when
 // the heat pump runs on the engine's electricity, else the nominal COP.
 double COPPrimarioPompaDiCalore(const IUNIPompaDiCalorePtr &HeatPump);
+
+// The efficiency of the electric system against which an electric heat
+// pump's renewable share is judged (SPF x eta above 1,15): the one of the
+// engine's general data. The calculation and the prints take it from here.
+double EtaSogliaRinnovabile(const IUNIEngine &Engine);
 
 } // namespace kelvo::engine

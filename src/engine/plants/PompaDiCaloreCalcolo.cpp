@@ -110,6 +110,21 @@ TUNIMonthValues TemperaturaZone(const IUNICentraleTermica &Centrale)
     return T;
 }
 
+// The farthest a bin with a load went beyond the declared temperatures of
+// one axis, and the declared temperature it took instead.
+struct TFuoriDati {
+    double Scarto = 0, T = 0, Dichiarata = 0;
+    void Aggiungi(double Temperatura, double Usata)
+    {
+        const double scarto = std::fabs(Temperatura - Usata);
+        if (scarto > Scarto + kEps) {
+            Scarto = scarto;
+            T = Temperatura;
+            Dichiarata = Usata;
+        }
+    }
+};
+
 // Tabled part-load factors at 0.1, 0.2, ... 1.0 (index 1..10).
 constexpr double kFattoreOnOff[11] = {0, 0.68, 0.77, 0.84, 0.89, 0.92, 0.95, 0.97, 0.99, 1.0, 1.0};
 constexpr double kFattoreModulante[11] = {0, 0.72, 0.81, 0.88, 0.93, 0.97, 0.99, 1.0, 1.0, 1.0, 1.0};
@@ -207,6 +222,12 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
             FFunzionamento == TUNIPompaDiCaloreFunzionamento::uePompaDiCaloreFunzionamentoAlternato;
         const bool endotermica = IsEndotermica();
         const TUNIServizi recupero = FRecuperoServizi;
+        TFuoriDati fuoriSorgente, fuoriMandata;
+        auto puntoUsato = [&](const IUNIBin &Bin, double Tc) {
+            fuoriSorgente.Aggiungi(Bin.GetTf(), FData->GetSorgenteDichiarata(Bin.GetTf()));
+            fuoriMandata.Aggiungi(Tc, FData->GetMandataDichiarata(Tc));
+        };
+        double copMinimo = std::numeric_limits<double>::infinity();
 
         IUNIDoubleCollectionPtr outH = GetQgnout()->GetServizio(ueServizioRiscaldamento),
                                 outW = GetQgnout()->GetServizio(ueServizioAcquaCalda),
@@ -271,6 +292,7 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                         // Without a positive COP the heat would come for no input at all.
                         if (COPnw <= kEps) CopNonValido(GetID(), *bin, bin->GetTcw(), "acqua calda sanitaria", m);
                         const double Qgninw = q / COPnw;
+                        puntoUsato(*bin, bin->GetTcw());
                         bin->Settw(tw);
                         bin->SetQgnoutw(q);
                         bin->SetQgninw(Qgninw);
@@ -324,7 +346,11 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                     const double COPnh = bin->GetCOPnh();
                     if (q > kEps && COPnh <= kEps)
                         CopNonValido(GetID(), *bin, bin->GetTch(), "mandata di riscaldamento", m);
-                    const double COP = std::fabs(COPnh) <= kEps ? 0 : GetCOPCarico(CR, COPnh);
+                    if (q > kEps) puntoUsato(*bin, bin->GetTch());
+                    // A heating tank takes the heat pump's output at full
+                    // capacity and gives the load to the zones itself: the
+                    // unit runs CR of the hours without cycling on the load.
+                    const double COP = std::fabs(COPnh) <= kEps ? 0 : serbatoioH ? COPnh : GetCOPCarico(CR, COPnh);
                     const double Qgninh = std::fabs(COP) <= kEps ? 0 : q / COP;
                     bin->SetCR(CR);
                     bin->SetQgnouth(q);
@@ -334,7 +360,7 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                     sommaOutH += q;
                     sommaInH += Qgninh;
                     // The auxiliaries run while the unit runs, not over the whole bin.
-                    taH->SetValue(m, taH->GetValue(m) + GetQuotaAccensione(CR) * th);
+                    taH->SetValue(m, taH->GetValue(m) + (serbatoioH ? CR : GetQuotaAccensione(CR)) * th);
                     if (endotermica) {
                         bin->SetPrech(FCR->GetP(CR));
                         bin->SetQrech(bin->GetPrech() * th);
@@ -352,6 +378,8 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                 if (recuperoW) recW->SetValue(m, caricoW * recuperato / L);
             }
 
+            if (sommaOutH > kEps && sommaInH > kEps) copMinimo = std::min(copMinimo, sommaOutH / sommaInH);
+
             // What the heat pump did not deliver leaves its Qgnout.
             outH->SetValue(m, sommaOutH);
             outW->SetValue(m, sommaOutW);
@@ -361,11 +389,25 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
             GetQgnaux()->GetServizio(ueServizioAcquaCalda)->SetValue(m, taW->GetValue(m) * FWPn / 1000);
         }
 
+        // The calculation goes on at the nearest declared points, and says so.
+        if (fuoriSorgente.Scarto > kEps)
+            AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreSorgenteFuoriDati, GetID(),
+                        fuoriSorgente.T, fuoriSorgente.Dichiarata);
+        if (fuoriMandata.Scarto > kEps)
+            AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreMandataFuoriDati, GetID(), fuoriMandata.T,
+                        fuoriMandata.Dichiarata);
+        // An electric heat pump below 1 gives less than direct electric
+        // heating: what the standard's cycling model gives without a heating
+        // tank, told with its cause.
+        if (IsElettrica() && !serbatoioH && copMinimo < 1)
+            AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreCOPMensileInferiore1, GetID(), copMinimo,
+                        1);
+
         // A year without input leaves the factor undefined (NaN); the test
         // below is then false and no renewable energy is counted.
         FSPF = (outH->Sum() + outW->Sum()) / (inH->Sum() + inW->Sum());
 
-        double fp = IsElettrica() ? engine->Getetael() : 1.0;
+        double fp = IsElettrica() ? EtaSogliaRinnovabile(*engine) : 1.0;
         if (FSPF > 1.15 / fp) {
             if (!engine->GetCorrezioneEres()) fp = 1;
             TUNIMonthValues out, net;
@@ -486,5 +528,7 @@ double TUNIPompaDiCalore::GetFattoreCaricoTabellato(double x, double V) const
     const int hi = std::min(lo + 1, 10);
     return LinearInterpolation(x, f[hi], f[lo], hi / 10.0, lo / 10.0) * V;
 }
+
+double EtaSogliaRinnovabile(const IUNIEngine &Engine) { return Engine.Getetael(); }
 
 } // namespace kelvo::engine

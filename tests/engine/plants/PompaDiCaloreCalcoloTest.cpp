@@ -603,6 +603,87 @@ TEST_F(PdcCalcolo, HeatingAuxiliariesRunWhileTheUnitRuns)
     EXPECT_NEAR(Q(p->GetQgnaux(), ueServizioAcquaCalda, 1), 900 / 9.0 * 0.6, 1e-9);
 }
 
+TEST_F(PdcCalcolo, AHeatingTankTakesTheOutputAtFullCapacity)
+{
+    // A hundredth of the capacity: 74,4 kWh in January's 744 h at 10 kW and COP 4.
+    const double cop = 4 * 0.01 / (0.1 + 0.9 * 0.01);
+    struct Caso {
+        const char *nome;
+        TUNIServizi serbatoio;  // empty: none
+        double in, COP;
+        bool avviso;
+    };
+    const Caso casi[] = {
+        {"no tank: an on/off unit cycles on the load", {}, 74.4 / cop, cop, true},
+        {"a heating tank", {ueServizioRiscaldamento}, 74.4 / 4, 4, false},
+        {"a hot-water tank only", {ueServizioAcquaCalda}, 74.4 / cop, cop, true},
+    };
+    GiorniRiscaldamento({{1, 31}});
+    for (const Caso &c : casi) {
+        engine->Errors->Clear();
+        engine->Centrale->GetAccumuli()->Clear();
+        if (!c.serbatoio.Empty()) {
+            IUNIAccumuloPtr s = engine->Centrale->GetAccumuli()->Add();
+            s->SetServizi(c.serbatoio);
+            s->SetTs(35);
+        }
+        auto p = Nuova({ueServizioRiscaldamento});
+        Temperature(p, 5);
+        Imposta(p->GetQgnout(), ueServizioRiscaldamento, 1, 74.4);
+        p->Calcola();
+        EXPECT_NEAR(Q(p->GetQgnin(), ueServizioRiscaldamento, 1), c.in, 1e-9) << c.nome;
+        EXPECT_NEAR(p->GetBins()->GetMese(1)->GetItem(5)->GetCOP(), c.COP, 1e-12) << c.nome;
+        // Either way the unit runs a hundredth of the hours.
+        EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), 7.44, 1e-9) << c.nome;
+        // A month below 1 is told, with its COP.
+        ASSERT_EQ(engine->Conta(kErroreCOPMensileInferiore1), c.avviso ? 1 : 0) << c.nome;
+        if (c.avviso) {
+            const IUNIErrorPtr e = engine->Errore(kErroreCOPMensileInferiore1);
+            EXPECT_EQ(e->GetData(), p->GetID());
+            EXPECT_EQ(e->GetLevel(), TUNIErrorLevel::ueErrorLevelWarning);
+            EXPECT_NEAR(e->GetValue(), cop, 1e-12);
+        }
+    }
+}
+
+TEST_F(PdcCalcolo, BinsBeyondTheDeclaredTemperaturesTakeTheNearestPointAndSaySo)
+{
+    // Declared: source -5 and 5, sink 35 and 45 degrees.
+    struct Caso {
+        double Tf, Th;
+        double sorgente, sorgenteDichiarata;  // NaN: no warning
+        double mandata, mandataDichiarata;
+        double COPn;
+    };
+    const Caso casi[] = {
+        {5, 35, kNaN, kNaN, kNaN, kNaN, 4},
+        {0, 40, kNaN, kNaN, kNaN, kNaN, (120.0 / 308.15 + (75.0 + 128.0) / 2 / 318.15) / 2 * 313.15 / 40},
+        {15, 35, 15, 5, kNaN, kNaN, 4},
+        {0, 30, kNaN, kNaN, 30, 35, 120.0 / 35},
+        {-10, 50, -10, -5, 50, 45, 1.5},
+    };
+    GiorniRiscaldamento({{1, 31}});
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.Tf) + " / " + std::to_string(c.Th));
+        engine->Errors->Clear();
+        auto p = Nuova({ueServizioRiscaldamento});
+        Temperature(p, c.Tf, c.Th);
+        Imposta(p->GetQgnout(), ueServizioRiscaldamento, 1, 3000);
+        p->Calcola();
+        EXPECT_NEAR(p->GetBins()->GetMese(1)->GetItem(int(c.Tf))->GetCOPnh(), c.COPn, 1e-9);
+        for (auto [codice, T, dichiarata] : {std::tuple{kErroreSorgenteFuoriDati, c.sorgente, c.sorgenteDichiarata},
+                                              std::tuple{kErroreMandataFuoriDati, c.mandata, c.mandataDichiarata}}) {
+            ASSERT_EQ(engine->Conta(codice), std::isnan(T) ? 0 : 1) << codice;
+            if (std::isnan(T)) continue;
+            const IUNIErrorPtr e = engine->Errore(codice);
+            EXPECT_EQ(e->GetData(), p->GetID());
+            EXPECT_EQ(e->GetLevel(), TUNIErrorLevel::ueErrorLevelWarning);
+            EXPECT_DOUBLE_EQ(e->GetValue(), T);
+            EXPECT_DOUBLE_EQ(e->GetValueLim(), dichiarata);
+        }
+    }
+}
+
 TEST_F(PdcCalcolo, HotWaterTakesTheBinHoursFirst)
 {
     struct Caso {
@@ -728,10 +809,11 @@ TEST_F(PdcCalcolo, ZeroCapacityOrCOPWithLoadIsInvalidData)
         {ueServizioRiscaldamento, 0, 1000, "Pompa di calore 5: potenza nulla"},
         {ueServizioAcquaCalda, 1, 0, nullptr},
         {ueServizioAcquaCalda, 1, 1000, "Pompa di calore 5: potenza nulla"},
-        // Heat for no input: no COP in the data, or a source as warm as the sink.
+        // Heat for no input: no COP in the data.
         {ueServizioRiscaldamento, 0, 1000, cop, 10, 0},
         {ueServizioAcquaCalda, 1, 1000, cop, 9, 0},
-        {ueServizioAcquaCalda, 1, 1000, cop, 9, 3.2, 45},
+        // A source as warm as the sink, beyond the declared data: the nearest declared point's COP.
+        {ueServizioAcquaCalda, 1, 1000, nullptr, 9, 3.2, 45},
         {ueServizioAcquaCalda, 1, 0, nullptr, 9, 0},
     };
     GiorniRiscaldamento({{1, 31}});

@@ -110,15 +110,25 @@ TEST(PompaDiCaloreMatrice, CopFromEtaTimesCarnot)
     // Between cells eta is interpolated, then multiplied by the Carnot COP of the point.
     const double eta = (42 * 2.5 / (35 + kK) + 28 * 4.0 / (35 + kK)) / 2;
     EXPECT_NEAR(m->GetCOP(0, 35), eta * (35 + kK) / 35, 1e-12);
-    // Outside the axes eta is clamped, the Carnot factor is not.
-    EXPECT_NEAR(m->GetCOP(-15, 35), 42 * 2.5 / (35 + kK) * (35 + kK) / 50, 1e-12);
+    // Outside the declared temperatures the COP is the nearest declared point's.
+    const struct {
+        double Tf, Tc, COP;
+    } fuori[] = {
+        {-15, 35, 2.5},  // source below the first row
+        {20, 55, 3.0},   // above the last
+        {7, 21, 4.0},    // sink below the first column, nearly the source's temperature
+        {-30, 80, 1.8},  // outside both
+        {0, 25, eta * (35 + kK) / 35},
+    };
+    for (const auto &c : fuori) EXPECT_NEAR(m->GetCOP(c.Tf, c.Tc), c.COP, 1e-12) << c.Tf << " " << c.Tc;
 }
 
 TEST(PompaDiCaloreMatrice, CopZeroAtEqualTemperatures)
 {
-    auto m = Matrice({-7, 7}, {35, 55}, {{8, 6}, {12, 10}}, {{2.5, 1.8}, {4.0, 3.0}});
+    // Axes that overlap, so that equal temperatures are declared ones.
+    auto m = Matrice({10, 30}, {20, 40}, {{8, 6}, {12, 10}}, {{4.0, 2.5}, {9.0, 5.0}});
     m->CalcolaEta();
-    EXPECT_EQ(m->GetCOP(35, 35), 0);
+    EXPECT_EQ(m->GetCOP(25, 25), 0);
     EXPECT_EQ(m->GetCOP(20 + 5e-9, 20), 0);
 }
 
@@ -133,17 +143,15 @@ TEST(PompaDiCaloreMatrice, EmptyAxisRaises)
     }
 }
 
-TEST(PompaDiCaloreMatrice, OneCellKeepsCapacityAndFollowsCarnotForCop)
+TEST(PompaDiCaloreMatrice, OneCellGivesTheSameCapacityAndCopEverywhere)
 {
     auto m = Matrice({7}, {35}, {{9}}, {{4}});
     m->CalcolaEta();
-    const double eta = 28 * 4.0 / (35 + kK);
-    const std::initializer_list<std::pair<double, double>> punti = {{7, 35}, {-10, 35}, {7, 55}, {15, 45}};
+    const std::initializer_list<std::pair<double, double>> punti = {{7, 35}, {-10, 35}, {7, 55}, {15, 45}, {19, 21}};
     for (auto [tf, tc] : punti) {
         EXPECT_EQ(m->GetPn(tf, tc), 9);
-        EXPECT_NEAR(m->GetCOP(tf, tc), eta * (tc + kK) / (tc - tf), 1e-12);
+        EXPECT_NEAR(m->GetCOP(tf, tc), 4, 1e-12) << tf << " " << tc;
     }
-    EXPECT_NE(m->GetCOP(-10, 35), m->GetCOP(7, 35));
 }
 
 TEST(PompaDiCaloreMatrice, EngineFileKeepsAxesAndCells)

@@ -134,7 +134,7 @@ private:
 
         // Balanced mechanical ventilation of the zone, 0,5 volumes an hour
         // of the rooms' 324 m³, by the plant's unit with a heat recovery of
-        // 85 % and two fans of 45 W, 160 m³/h each way, no heating coil; the
+        // 85 % and two fans of 45 W, 160 m³/h each way, no heating or cooling coil; the
         // envelope's airtightness tested at n50 = 1,5 h⁻¹, a house with
         // several façades exposed, moderately shielded; a constant flow
         // without demand control (FCve 1).
@@ -146,8 +146,8 @@ private:
         db::ExecSQLParams(doc->Connection,
                           "UPDATE CentraliTermiche SET UTAPresente = 1, PortataNomMandata = 160, "
                           "AssorbimentoEleMandata = 45, PortataNomRipresa = 160, AssorbimentoEleRipresa = 45, "
-                          "PortataNomRecuperatore = 160, EfficienzaNomRecuperatore = 85, "
-                          "AnnoInstallazioneVentilazione = 2025 WHERE ID = ?",
+                          "PortataNomRecuperatore = 160, EfficienzaNomRecuperatore = 85, BatteriaRisc = 0, "
+                          "BatteriaRaff = 0, AnnoInstallazioneVentilazione = 2025 WHERE ID = ?",
                           d.centrale);
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche, &doc->GeneratoriTermici, &doc->Accumuli, &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
