@@ -901,9 +901,9 @@ bool TUNICertificazione::VerificaCondensa2015()
 namespace {
 
 // The surface-mass test of every structure item; Verticale receives the
-// external walls, Orizzontale the others.
+// external walls, Orizzontale the others, and the counts how many each took.
 void ControllaMasse(const IUNIEngine &Engine, const IUNICertificazioneStrutture &Strutture, bool &Verticale,
-                    bool &Orizzontale)
+                    bool &Orizzontale, int *Verticali = nullptr, int *Orizzontali = nullptr)
 {
     const double massaLimite = Engine.GetMassaSuperficialeLimite();
     for (int i = 0; i < Strutture.GetCount(); ++i) {
@@ -924,8 +924,10 @@ void ControllaMasse(const IUNIEngine &Engine, const IUNICertificazioneStrutture 
                   s->GetMassa() >= massaLimite - kTol;
         if (!ok && yieLim) ok = s->GetY() <= *yieLim + kTol;
         item->SetMassaVerificata(ok);
-        bool &esito = s->GetTipo() == uetsPareteEsterna ? Verticale : Orizzontale;
+        const bool parete = s->GetTipo() == uetsPareteEsterna;
+        bool &esito = parete ? Verticale : Orizzontale;
         esito = esito && ok;
+        if (int *conta = parete ? Verticali : Orizzontali) ++*conta;
     }
 }
 
@@ -1193,26 +1195,30 @@ bool TUNICertificazione::VerificaMassaSuperficiale2015()
 {
     IUNIEnginePtr engine = Engine();
     bool verticale = true, orizzontale = true;
-    ControllaMasse(*engine, *FStrutture, verticale, orizzontale);
+    int verticali = 0, orizzontali = 0;
+    ControllaMasse(*engine, *FStrutture, verticale, orizzontale, &verticali, &orizzontali);
     const double massa = engine->GetMassaSuperficialeLimite();
     auto yie = [&](TUNITipoStruttura T) {
         std::optional<double> v = Limite(engine->GetTrasmittanzaPeriodicaLimite(T));
         return v ? *v : kNaN;
     };
+    FVerificaMasse = true;
     bool r = true;
-    AggiungiVerifica(verticale,
+    // A line only for the structures the check takes: with none there is nothing verified.
+    if (verticali > 0)
+        AggiungiVerifica(verticale,
                      "La massa superficiale delle struttura verticali opache è superiore a (%.0f kg/m²) oppure la "
                      "trasmittanza termica periodica è inferiore a (%.2f W/m²K)",
                      false, true, r, {massa, yie(uetsPareteEsterna)},
                      "La massa superficiale delle struttura verticali opache è inferiore a (%.0f kg/m²) oppure la "
                      "trasmittanza termica periodica è superiore a (%.2f W/m²K)");
-    AggiungiVerifica(orizzontale,
-                     "La trasmittanza termica periodica delle strutture orizzontali o inclinate è inferiore a (%.2f "
-                     "W/m²K)",
-                     false, true, r, {yie(uetsSoffittoEsterno)},
-                     "La trasmittanza termica periodica delle strutture orizzontali o inclinate è superiore a (%.2f "
-                     "W/m²K)");
-    FVerificaMasse = true;
+    if (orizzontali > 0)
+        AggiungiVerifica(orizzontale,
+                         "La trasmittanza termica periodica delle strutture orizzontali o inclinate è inferiore a "
+                         "(%.2f W/m²K)",
+                         false, true, r, {yie(uetsSoffittoEsterno)},
+                         "La trasmittanza termica periodica delle strutture orizzontali o inclinate è superiore a "
+                         "(%.2f W/m²K)");
     return r;
 }
 

@@ -503,11 +503,23 @@ TEST_F(Verifiche, AStructureFacingOnlyNorthIsExemptFromTheMassCheck)
     EXPECT_FALSE(item->GetVerificaMassa());
     EXPECT_TRUE(item->GetMassaVerificata());
     EXPECT_TRUE(c->GetVerificaMasse());
-    EXPECT_EQ(c->GetVerifiche(),
-              "<FONT color=#008000><LI>La massa superficiale delle struttura verticali opache è superiore a (230 "
-              "kg/m²) oppure la trasmittanza termica periodica è inferiore a (0,10 W/m²K)</FONT>\r\n"
-              "<FONT color=#008000><LI>La trasmittanza termica periodica delle strutture orizzontali o inclinate è "
-              "inferiore a (0,18 W/m²K)</FONT>\r\n");
+    // With no structure left to check, no line says that one passed.
+    EXPECT_EQ(c->GetVerifiche(), "");
+
+    // A roof in the check and a wall left out of the works: the roof's line alone.
+    IUNIStrutturaPtr tetto = Struttura(4, TUNITipoStruttura::uetsSoffittoEsterno);
+    IUNICertificazioneStrutturaPtr copertura = ElementoStruttura(tetto, TUNIDivisorio::ueNonDivisorio, 0.3);
+    copertura->SetVerificaMassa(true);
+    copertura->SetEspostaSoloNord(false);
+    IUNIStrutturaPtr esclusa = Struttura(5, TUNITipoStruttura::uetsPareteEsterna);
+    esclusa->SetEscludi(true);
+    IUNICertificazioneStrutturaPtr muro = ElementoStruttura(esclusa, TUNIDivisorio::ueNonDivisorio, 0.3);
+    muro->SetVerificaMassa(true);
+    muro->SetEspostaSoloNord(false);
+    c->SetVerifiche("");
+    EXPECT_TRUE(c->VerificaMassaSuperficiale2015());
+    EXPECT_EQ(c->GetVerifiche(), "<FONT color=#008000><LI>La trasmittanza termica periodica delle strutture "
+                                 "orizzontali o inclinate è inferiore a (0,18 W/m²K)</FONT>\r\n");
 }
 
 // ---------------------------------------------------------------------------
