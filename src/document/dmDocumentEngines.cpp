@@ -145,7 +145,17 @@ std::vector<std::string> TDocument::MissingForValidResult()
 {
     if (!HasEngine()) return {};
     const IUNIEnginePtr engine = GetEngine();
-    return engine ? engine::MissingForValidResult(engine->GetErrors()) : std::vector<std::string>{};
+    if (!engine) return {};
+    std::vector<std::string> r = engine::MissingForValidResult(engine->GetErrors());
+    // The reference buildings' limits and class scale are figures of the
+    // result too: a table missing from their calculation (their windows'
+    // screens) makes it not valid as well.
+    if (engine->IsDM2015())
+        for (const IUNIEnginePtr &riferimento : {GetEngineRef(), GetEngineNZEB(), GetEngineRefAPE()})
+            if (riferimento)
+                for (const std::string &m : engine::MissingForValidResult(riferimento->GetErrors()))
+                    if (std::find(r.begin(), r.end(), m) == r.end()) r.push_back(m);
+    return r;
 }
 
 IUNIEnginePtr TDocument::GetEngine()

@@ -1031,9 +1031,10 @@ bool RoofReflectancesCompliant(db::TDataSet &Query)
 
 double MinRoofReflectance(db::TDataSet &Query, bool Flat)
 {
+    // A reflectance not typed is none: it is not printed as a lowest of 0.
     double r = std::numeric_limits<double>::infinity();
     for (Query.First(); !Query.Eof(); Query.Next())
-        if (Query.FieldByName("CoperturaPiana").AsBoolean() == Flat)
+        if (Query.FieldByName("CoperturaPiana").AsBoolean() == Flat && !Query.FieldByName("Riflettanza").IsNull())
             r = std::min(r, Query.FieldByName("Riflettanza").AsFloat());
     return r;
 }

@@ -4,6 +4,7 @@
 #include "reports/dmStampaLegge10_2015.h"
 
 #include "document/dmDocument.h"
+#include "engine/rules/Certificazioni.h"
 #include "engine/core/Edifici.h"
 #include "engine/envelope/Finestre.h"
 #include "engine/envelope/Glaser.h"
@@ -96,6 +97,7 @@ void TStampaLegge10_2015::CreateCampiInvolucro()
 void TStampaLegge10_2015::FillChiusureTrasparenti()
 {
     Svuota(ChiusureTrasparenti);
+    const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
     IUNICertificazioneFinestrePtr finestre = Certificazione->GetFinestre();
     for (int i = 0; i < finestre->GetCount(); ++i) {
         const auto item = finestre->GetItem(i);
@@ -123,14 +125,15 @@ void TStampaLegge10_2015::FillChiusureTrasparenti()
                 b.FieldByName("Classe").SetValue(db::LookupValue(
                     documento_.Connection, "SELECT ClasseSerramenti FROM Finestre WHERE ID = ?", f->GetID()));
             b.FieldByName("g").SetAsFloat(item->Getgglsh());
-            // Outside the summer solar-factor check: not in an external wall
-            // or roof, facing north only, not on the envelope, or excluded.
+            // Outside the summer solar-factor check, as the checks take it:
+            // not in an external wall or roof, facing north only, not on the
+            // envelope, or not in the works. A window in it has the checks' limit and verdict.
             const TUNITipoStruttura tipo = f ? f->GetTipo() : TUNITipoStruttura::uetsSolaio;
-            const bool nord = (tipo != TUNITipoStruttura::uetsPareteEsterna &&
-                               tipo != TUNITipoStruttura::uetsSoffittoEsterno) ||
-                              (tipo == TUNITipoStruttura::uetsPareteEsterna && item->GetEspostaSoloNord()) ||
-                              item->GetDivisorio() != TUNIDivisorio::ueNonDivisorio || !f || f->GetEscludi();
-            if (!nord) b.FieldByName("glim").SetAsFloat(0.35);
+            const bool nord = !regole || !regole->IsFinestraVerificaGglsh(*item);
+            if (!nord) {
+                b.FieldByName("glim").SetAsFloat(TUNICertificazione::GetGglshLimite());
+                b.FieldByName("gVerifica").SetAsBoolean(TUNICertificazione::IsGglshVerificato(item->Getgglsh()));
+            }
             b.FieldByName("Nord").SetAsBoolean(nord);
             b.FieldByName("Orientamento")
                 .SetAsString(tipo == TUNITipoStruttura::uetsPareteEsterna || tipo == TUNITipoStruttura::uetsPareteInterna
@@ -310,11 +313,12 @@ void TStampaLegge10_2015::FillCoperture()
                     try {
                         Coperture.FieldByName("Ro").SetValue(riflettanza);
                         const double ro = riflettanza.IsNullOrEmpty() ? 0.0 : riflettanza.AsFloat();
-                        // Below the minimum the roof does not satisfy the requirement;
-                        // a roof the checks leave out has none to satisfy.
-                        Coperture.FieldByName("Rocheck")
-                            .SetAsInteger(s->GetEscludi() ? -1
-                                                          : CheckCode(Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8));
+                        // The decree asks the high reflectance as an evaluation of its
+                        // costs and benefits, not as a limit: a roof that reaches it is
+                        // said so, any other is no failed check.
+                        const bool raggiunta = !s->GetEscludi() && !riflettanza.IsNullOrEmpty() &&
+                                               Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8;
+                        Coperture.FieldByName("Rocheck").SetAsInteger(raggiunta ? 1 : -1);
                         Coperture.Post();
                     } catch (...) {
                         Coperture.Cancel();

@@ -88,9 +88,9 @@ void TStampaLegge10_2015::CreateCampiGeneratori()
     c.CreateField("Potenza", FieldType::Float);
     c.CreateField("Combustibile", FieldType::String, 50);
     c.CreateField("FluidoTermovettore", FieldType::String, 50);
-    for (const char *f : {"etagn100", "etagn100lim"}) c.CreateField(f, FieldType::Float);
+    for (const char *f : {"etagn100", "etagn100lim", "etagn30lim"}) c.CreateField(f, FieldType::Float);
     c.CreateField("etagncheck", FieldType::Integer);
-    for (const char *f : {"eta100", "eta30"}) c.CreateField(f, FieldType::Float);
+    c.CreateField("eta30", FieldType::Float);
 
     framework::TMemData &b = GeneratoriBiomassa;
     b.CreateField("Descrizione", FieldType::String, 100);
@@ -291,11 +291,16 @@ void TStampaLegge10_2015::FillGeneratori()
                     b.FieldByName("Potenza").SetAsFloat(generatore->GetPnh());
                     b.FieldByName("Combustibile").SetAsString(nomeCombustibile);
                     b.FieldByName("FluidoTermovettore").SetAsString(fluido);
+                    // The limits the checks applied (those of a replaced generator,
+                    // at full load and at 30 % of it): the verdict asks both.
                     const double eta = combustione->Geteta100(), lim = combustione->Geteta100Lim();
+                    const double lim30 = combustione->Geteta30Lim();
                     b.FieldByName("etagn100").SetAsFloat(eta);
                     b.FieldByName("etagn100lim").SetAsFloat(lim);
-                    b.FieldByName("etagncheck").SetAsInteger(CheckMinimo(eta, lim));
-                    b.FieldByName("eta100").SetValue(riga->FieldByName("RTU100").Value());
+                    if (lim30 > 0) b.FieldByName("etagn30lim").SetAsFloat(lim30);
+                    int check = CheckMinimo(eta, lim);
+                    if (check == 1 && lim30 > 0) check = CheckMinimo(combustione->Geteta30(), lim30);
+                    b.FieldByName("etagncheck").SetAsInteger(check);
                     b.FieldByName("eta30").SetValue(riga->FieldByName("RTU30").Value());
                 });
             }

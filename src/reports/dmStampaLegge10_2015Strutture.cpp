@@ -7,6 +7,7 @@
 #include "reports/TrasmittanzaTerreno.h"
 
 #include "document/dmDocument.h"
+#include "engine/rules/Certificazioni.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/Glaser.h"
 #include "engine/envelope/Strutture.h"
@@ -193,6 +194,8 @@ void TStampaLegge10_2015::FillStrutture()
         Strutture.Open();
         auto righe = Copia(documento_.Strutture);
         int count = 0;
+        const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
+        const bool estiva = regole && regole->IsVerificaEstivaRichiesta();
         const IUNICertificazioneStrutturePtr strutture = Certificazione->GetStrutture();
         for (int i = 0; i < strutture->GetCount(); ++i) {
             const IUNICertificazioneStrutturaPtr item = strutture->GetItem(i);
@@ -256,8 +259,10 @@ void TStampaLegge10_2015::FillStrutture()
                 set("Sfasamento", t->GetSfasamento());
                 set("Smorzamento", t->GetSmorzamento());
                 set("C", t->GetC() / 1000);
+                // A limit only where the summer check holds the structure to it.
                 Variant yielim;
-                documento_.GetLimitPeriodicTransmittance(tipo, yielim);
+                if (estiva && item->GetVerificaMassa() && !t->GetEscludi())
+                    documento_.GetLimitPeriodicTransmittance(tipo, yielim);
                 set("YIElim", LimiteVariant(yielim));
                 set("Massa", t->GetMassa());
                 set("Tipologia", tipo);
@@ -444,15 +449,17 @@ void TStampaLegge10_2015::FillStruttureEsterne()
         // The rules say which kinds the mass may verify (nationally the walls only).
         const bool massa = Engine->IsVerificaMassaRichiesta(!IsParete(*t)) && CheckLE(mslim, t->GetMassa());
         const std::string nome = Nome(t->GetID());
+        // An element the checks leave out carries no limit.
         if (massa && item->GetVerificaMassa()) {
             StruttureEsterne.Append();
             StruttureEsterne.FieldByName("N").SetAsInteger(++n1);
             if (!nome.empty()) StruttureEsterne.FieldByName("Descrizione").SetAsString(nome);
             StruttureEsterne.FieldByName("Ms").SetAsFloat(t->GetMassa());
-            StruttureEsterne.FieldByName("Mslim").SetAsFloat(mslim);
+            if (!t->GetEscludi()) StruttureEsterne.FieldByName("Mslim").SetAsFloat(mslim);
             StruttureEsterne.Post();
         } else {
-            const Variant lim = Engine->GetTrasmittanzaPeriodicaLimite(t->GetTipo());
+            const Variant lim =
+                t->GetEscludi() ? Variant::Null() : Engine->GetTrasmittanzaPeriodicaLimite(t->GetTipo());
             // A verdict only where the inertia check was run and takes this structure.
             int check = -1;
             if (Certificazione->GetVerificaMasse() && item->GetVerificaMassa() && !t->GetEscludi())

@@ -6,6 +6,7 @@
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/dmDocument.h"
+#include "engine/rules/Certificazioni.h"
 #include "framework/KelvoUtils.h"
 #include "lib/util/StrUtils.h"
 
@@ -89,10 +90,10 @@ void TStampaLegge10_2015::DeclareVerifiche()
 void TStampaLegge10_2015::FillVerifiche()
 {
     const IUNICertificazione &c = *Certificazione;
-    // Step 10 and 14.
-    document::TControlMetodoCalcolo metodo(documento_);
-    const double irradianza = metodo.GetIrradianzaMassima();
-    EkRTF1.SetVariable("VerificaEstiva", Engine->IsVerificaInerziaRichiesta(c.GetClasse(), irradianza));
+    // Step 10 and 14: the summer check of mass and periodic transmittance
+    // as the certificate's checks decide it.
+    const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
+    EkRTF1.SetVariable("VerificaEstiva", regole && regole->IsVerificaEstivaRichiesta());
     EkRTF1.SetVariable("NZEB", c.GetIsNZEB());
 
     // Step 15: values, limits and verdicts; step 23: check codes.
@@ -157,14 +158,11 @@ void TStampaLegge10_2015::FillControlli()
                        (ti == 1 || ti == 2 || ti == 5 || (ti == 3 && Engine->GetDemolizioneRicostruzione())) && !e8 &&
                            (zona == 'C' || zona == 'D' || zona == 'E' || zona == 'F'));
     EkRTF1.SetVariable("ControlloEP", controlloEP);
-    EkRTF1.SetVariable("ControlloIrraggiamento", (ti == 4 || ti == 6) && !e8);
+    // The summer envelope prescriptions are those the certificate's checks make.
+    const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
+    EkRTF1.SetVariable("ControlloIrraggiamento", regole && regole->IsVerificaGglshRichiesta());
     EkRTF1.SetVariable("ControlloAreaSolareEq", ti == 1 || ti == 2 || ti == 3 || ti == 5);
-    document::TControlMetodoCalcolo metodo(documento_);
-    const bool escluse = classe == TUNIClasse::uecE61 || classe == TUNIClasse::uecE62 ||
-                         classe == TUNIClasse::uecE63 || e8;
-    EkRTF1.SetVariable("ControlloChiusureOpache", !escluse &&
-                                                      std::toupper(static_cast<unsigned char>(metodo.GetZona())) != 'F' &&
-                                                      metodo.GetIrradianzaMassima() >= 290);
+    EkRTF1.SetVariable("ControlloChiusureOpache", regole && regole->IsVerificaEstivaRichiesta());
     EkRTF1.SetVariable("ControlloRegolazione", ti != 0);
     EkRTF1.SetVariable("ConfigurazioneImpianti", EkRTF1.GetVariable("EdificioPubblico").AsBoolean() ||
                                                      EkRTF1.GetVariable("EdificioUsoPubblico").AsBoolean());

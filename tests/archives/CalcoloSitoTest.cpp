@@ -123,10 +123,18 @@ TEST_F(CalcoloSito, AShippedProvinceCalculatesToTheEndAndListsTheMissingReferenc
         const engine::IUNIEnginePtr motore = doc->GetEngine();
         ASSERT_NE(motore, nullptr);
         EXPECT_DOUBLE_EQ(motore->GetVelocitaVento(), c.VelVento);
-        // The province's temperatures were not corrected for the site's
-        // altitude: its geographic zone's gradient is not shipped.
-        EXPECT_TRUE(Errore(motore, engine::kErroreZonaGeograficaMancante));
+        // At the capital's own altitude the temperatures need no correction:
+        // the gradient that is not shipped changes nothing.
+        EXPECT_FALSE(Errore(motore, engine::kErroreZonaGeograficaMancante));
         EXPECT_FALSE(Errore(motore, engine::kErroreProvinciaMancante));
+        // A site 200 m higher: its temperatures could not be corrected.
+        EdificioProva::Generali({{"Altitudine", g.FieldByName("Altitudine").AsFloat() + 200}});
+        try {
+            editor::EseguiCalcolo(*doc);
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+        EXPECT_TRUE(Errore(doc->GetEngine(), engine::kErroreZonaGeograficaMancante));
     }
 }
 

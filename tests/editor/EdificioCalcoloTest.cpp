@@ -18,6 +18,7 @@
 #include "framework/WaitDialog.h"
 #include "document/LayoutModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <filesystem>
@@ -150,8 +151,9 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     EXPECT_EQ(r.Classe, Classe2015(r.EPglnren, ape->GetEPglnren()))
         << r.EPglnren << " against the reference's " << ape->GetEPglnren();
 
-    // The glazing tables of the standard are not supplied here: each window
-    // lists them, so the user knows the result is not valid.
+    // The glazing tables of the standard are not supplied here. Each window
+    // in the sun lists the angular table its gains take; the screens' table
+    // only a window with a movable screen would take, and these have none.
     for (int32_t codice : {engine::kErroreTabellaOrientamentoMancante, engine::kErroreTabellaSchermatureMancante})
         for (int finestra : finestre) {
             bool trovato = false;
@@ -160,8 +162,16 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
                 trovato |= e->GetCode() == codice && e->GetData() == finestra &&
                            e->GetLevel() == engine::TUNIErrorLevel::ueErrorLevelCritical;
             }
-            EXPECT_TRUE(trovato) << codice << " for window " << finestra;
+            EXPECT_EQ(trovato, codice == engine::kErroreTabellaOrientamentoMancante)
+                << codice << " for window " << finestra;
         }
+    // The reference buildings' windows shade with a screen: their limits and
+    // class scale take the screens' table, so the result still says it is missing.
+    const std::vector<std::string> mancanti = doc->MissingForValidResult();
+    for (int32_t codice : {engine::kErroreTabellaOrientamentoMancante, engine::kErroreTabellaSchermatureMancante})
+        EXPECT_NE(std::find(mancanti.begin(), mancanti.end(), engine::FindUNIErrorCode(codice)->Missing),
+                  mancanti.end())
+            << codice;
 
     // The room's winter design power is written back.
     auto localeMotore = motore->FindLocale(locale);

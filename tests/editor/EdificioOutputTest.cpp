@@ -293,7 +293,9 @@ TEST_F(EdificioOutputTest, AResultTheEngineMarkedNotValidIsPrintedOrExportedOnly
 {
     ASSERT_NO_FATAL_FAILURE(Calcola());
     const engine::IUNIEnginePtr e = doc->GetEngine();
-    e->GetErrors()->Clear();
+    // A valid result: nothing missing in its calculation nor in its reference buildings'.
+    for (const engine::IUNIEnginePtr &m : {e, doc->GetEngineRef(), doc->GetEngineNZEB(), doc->GetEngineRefAPE()})
+        if (m) m->GetErrors()->Clear();
     EXPECT_EQ(DomandaRisultatoNonValido(*doc), "") << "a valid result asks nothing";
     engine::AddUNIError(e, engine::TUNIErrorLevel::ueErrorLevelCritical, engine::kErroreTabellaSchermatureMancante, 7,
                         0, 0);

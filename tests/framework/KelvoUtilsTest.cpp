@@ -286,7 +286,8 @@ TEST_F(KelvoUtilsDb, CertificationQueries)
          "INSERT INTO Stanze_Strutture VALUES (1, 1, 1, 1, 0.65);"
          "INSERT INTO Stanze_Strutture VALUES (2, 1, 1, 0, 0.3);"
          "INSERT INTO Stanze_Strutture VALUES (3, 1, 2, 1, 0.1);"  // a wall: not a roof
-         "INSERT INTO Stanze_Strutture VALUES (4, 2, 1, 1, 0.64);");
+         "INSERT INTO Stanze_Strutture VALUES (4, 2, 1, 1, 0.64);"
+         "INSERT INTO Stanze_Strutture VALUES (5, 2, 1, 0, NULL);");  // a pitched roof without its reflectance
     EXPECT_TRUE(AnyCertificationPlantFlag(connection, 10, 0, false));
     EXPECT_FALSE(AnyCertificationPlantFlag(connection, 10, 0, true));
     EXPECT_FALSE(AnyCertificationPlantFlag(connection, 10, 1, true));
@@ -303,6 +304,7 @@ TEST_F(KelvoUtilsDb, CertificationQueries)
     EXPECT_DOUBLE_EQ(MinRoofReflectance(*roofs, false), 0.3);
     auto lower = OpenRoofReflectances(connection, 20);
     EXPECT_FALSE(RoofReflectancesCompliant(*lower));
+    // A reflectance not typed is no figure: it is not a reflectance of 0.
     EXPECT_EQ(MinRoofReflectance(*lower, false), std::numeric_limits<double>::infinity());
     auto none = OpenRoofReflectances(connection, 30);
     EXPECT_FALSE(RoofReflectancesCompliant(*none));

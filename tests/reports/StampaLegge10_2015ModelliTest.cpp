@@ -254,7 +254,8 @@ TEST_F(Legge10_2015, EmptyAnswersPrintNothingAndTransmittancesThreeDecimals)
                           Caso{"Regolazione centrale / centralina", "regolatori climatici\n", "/ /"},
                           Caso{"Trattamento dell'acqua", "sicurezza No\n", "No -"},
                           Caso{"Automazione (BACS)", "descrizione\n", " -"},
-                          Caso{"Coperture a elevata", "No; riflettanza minima delle coperture piane", "---"}}) {
+                          // No reflectance typed: no lowest reflectance printed.
+                          Caso{"Coperture a elevata", "a falda): No\n", "riflettanza minima"}}) {
         std::string riga = Riga(testo, c.Voce) + "\n";
         // pdftotext spaces the columns out.
         for (size_t p; (p = riga.find("  ")) != std::string::npos;) riga.erase(p, 1);

@@ -649,7 +649,8 @@ TEST_F(Involucro2015, RoofReflectance)
         double Ro;
         int Check;
     };
-    for (const Caso &c : {Caso{0.60, 0}, Caso{0.65, 1}, Caso{0.70, 1}}) {
+    // The decree asks the reflectance as an evaluation: below the minimum is no failed check.
+    for (const Caso &c : {Caso{0.60, -1}, Caso{0.65, 1}, Caso{0.70, 1}}) {
         Esegui("UPDATE Stanze_Strutture SET CoperturaPiana = 1, Riflettanza = ? WHERE " + tetto, c.Ro);
         r->FillCoperture();
         ASSERT_EQ(r->Coperture.RecordCount(), 1);
@@ -657,7 +658,6 @@ TEST_F(Involucro2015, RoofReflectance)
         EXPECT_TRUE(r->Coperture.FieldByName("Piana").AsBoolean());
         EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Ro").AsFloat(), c.Ro);
         EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Rolim").AsFloat(), 0.65);
-        // A roof below the minimum does not satisfy it.
         EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), c.Check) << c.Ro;
         EXPECT_EQ(r->Coperture.FieldByName("Descrizione").AsString(), "Copertura");
     }
@@ -665,7 +665,7 @@ TEST_F(Involucro2015, RoofReflectance)
     r->FillCoperture();
     r->Coperture.First();
     EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Rolim").AsFloat(), 0.30);
-    EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), 0);
+    EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), -1);
 }
 
 } // namespace
@@ -745,17 +745,26 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("Servizi").AsInteger(), int(g->GetServizi().Bits()));
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("Combustibile").AsString(), "Gas naturale");
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("FluidoTermovettore").AsString(), "Acqua");
-    EXPECT_DOUBLE_EQ(r->GeneratoriCombustione.FieldByName("eta100").AsFloat(), 96.0);
+    EXPECT_DOUBLE_EQ(r->GeneratoriCombustione.FieldByName("etagn100").AsFloat(), 96.0);
     // The rules checked no generator efficiency here (the plant's global one
     // passed): the limit left at 0 is none, and no passed check.
     EXPECT_EQ(c->Geteta100Lim(), 0);
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(), -1);
-    // A limit the rules applied is checked.
-    for (const double limite : {90.0, 97.0}) {
-        c->Seteta100Lim(limite);
+    // A limit the rules applied is checked; a replaced boiler's verdict asks
+    // its 30 % load limit too (the boiler gives 104 % there).
+    struct Caso {
+        double Limite100, Limite30;
+        int Verdetto;
+    };
+    for (const Caso &caso : {Caso{90, 0, 1}, Caso{97, 0, 0}, Caso{92.76, 89.14, 1}, Caso{92.76, 105, 0},
+                             Caso{97, 89.14, 0}}) {
+        SCOPED_TRACE(std::to_string(caso.Limite100) + " / " + std::to_string(caso.Limite30));
+        c->Seteta100Lim(caso.Limite100);
+        c->Seteta30Lim(caso.Limite30);
         r->FillGeneratori();
         r->GeneratoriCombustione.First();
-        EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(), limite <= 96 ? 1 : 0) << limite;
+        EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(), caso.Verdetto);
+        EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagn30lim").IsNull(), caso.Limite30 == 0);
     }
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(1), "Aria");
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(Variant::Null()), "Acqua");
@@ -764,6 +773,121 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     r->FillGeneratori();
     EXPECT_EQ(r->Generatori.RecordCount(), 0);
     EXPECT_EQ(r->GeneratoriCombustione.RecordCount(), 0);
+}
+
+} // namespace
+} // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+// The summer envelope checks of the 2015 report, printed where the
+// certificate's checks make them and with their verdicts.
+class VerificheEstive : public Legge10_2015 {
+public:
+    // The site's July sun at 25.3 MJ/m2 a day on the horizontal (293 W/m2):
+    // the summer mass check applies to a new building.
+    void SoleEstivo()
+    {
+        const double hb[12] = {3.9, 6.0, 8.7, 12.4, 15.6, 17.5, 18.7, 15.6, 11.4, 7.6, 4.8, 3.4};
+        const double hd[12] = {3.0, 3.9, 5.2, 6.3, 7.0, 7.1, 6.6, 6.2, 5.3, 4.3, 3.2, 2.7};
+        std::string testo;
+        char buf[16];
+        for (int m = 0; m < 12; ++m) {
+            std::snprintf(buf, sizeof buf, "%4.1f%4.1f", hb[m], hd[m]);
+            testo += buf;
+        }
+        db::ExecSQLParams(manager->GetArchiveData()->Connection, "UPDATE Province SET Irradiazione = ?", testo);
+    }
+    // The works: the windows in them or not, the walls and floor left out when only the roof is.
+    void Lavori(int TI, bool SoloCopertura)
+    {
+        Generali({{"TipoIntervento", TI}, {"TipoInterventoImpianto", 0}});
+        if (!SoloCopertura) return;
+        Tutti(doc->Finestre, {{"Escludi", true}});
+        if (!doc->Strutture.Active()) doc->Strutture.Open();
+        for (doc->Strutture.First(); !doc->Strutture.Eof(); doc->Strutture.Next()) {
+            const bool tetto = doc->Strutture.FieldByName("Tipologia").AsInteger() == 6;
+            doc->Strutture.Edit();
+            Scrivi(doc->Strutture, {{"Escludi", !tetto}});
+        }
+    }
+    // The whole report as its template prints it.
+    static std::string Testo(TStampaLegge10_2015 &r)
+    {
+        const std::string rtf =
+            reports::testing::ReadFile(std::string(KELVO_SOURCE_DIR) + "/data/Template/Legge10_2015.rtf");
+        std::string t;
+        for (const std::string &l : reports::testing::Lines(r.EkRTF1.Fill(rtf::ReadRtf(rtf), r.Bands(), "Legge10_2015.rtf")))
+            t += l + "\n";
+        return t;
+    }
+};
+
+TEST_F(VerificheEstive, TheTablesAndPrescriptionsAreThoseOfTheChecksMade)
+{
+    SoleEstivo();
+    struct Caso {
+        const char *Nome;
+        int TI;
+        bool SoloCopertura, Irraggiamento, Estiva;
+    };
+    const Caso casi[] = {
+        {"new building", 1, false, false, true},
+        {"requalification of the windows", 6, false, true, false},
+        {"requalification of the roof only", 6, true, false, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        Lavori(c.TI, c.SoloCopertura);
+        auto r = Riempi();
+        const auto regole = std::dynamic_pointer_cast<engine::TUNICertificazione>(r->Certificazione);
+        ASSERT_TRUE(regole);
+        EXPECT_EQ(regole->IsVerificaGglshRichiesta(), c.Irraggiamento);
+        EXPECT_EQ(Flag(*r, "ControlloIrraggiamento"), c.Irraggiamento);
+        EXPECT_EQ(Flag(*r, "VerificaEstiva"), c.Estiva);
+        EXPECT_EQ(Flag(*r, "ControlloChiusureOpache"), c.Estiva);
+        const std::string testo = Testo(*r);
+        const bool tabella = testo.find("Fattore di trasmissione solare totale delle chiusure trasparenti soggette") !=
+                             std::string::npos;
+        EXPECT_EQ(tabella, c.Irraggiamento) << testo;
+        EXPECT_EQ(testo.find("Verifica della massa superficiale e della trasmittanza periodica") != std::string::npos,
+                  c.Estiva);
+        // The engine's verdict beside the table's row: g 0.60 without a screen fails 0.35.
+        if (c.Irraggiamento) {
+            EXPECT_NE(regole->GetVerifiche().find("Il fattore di trasmissione solare massimo (0,60) è superiore"),
+                      std::string::npos);
+            r->ChiusureTrasparenti.First();
+            EXPECT_FALSE(r->ChiusureTrasparenti.FieldByName("Nord").AsBoolean());
+            EXPECT_DOUBLE_EQ(r->ChiusureTrasparenti.FieldByName("glim").AsFloat(), 0.35);
+            EXPECT_FALSE(r->ChiusureTrasparenti.FieldByName("gVerifica").AsBoolean());
+        } else {
+            EXPECT_EQ(regole->GetVerifiche().find("fattore di trasmissione solare"), std::string::npos);
+        }
+        // A periodic-transmittance limit only where the summer check holds the
+        // structure to it: the walls and the roof in the works, not the floor over the outside.
+        for (r->Strutture.First(); !r->Strutture.Eof(); r->Strutture.Next())
+            EXPECT_EQ(r->Strutture.FieldByName("YIElim").IsNull(),
+                      !c.Estiva || r->Strutture.FieldByName("Escludi").AsBoolean() ||
+                          r->Strutture.FieldByName("Tipologia").AsInteger() == 2)
+                << r->Strutture.FieldByName("Descrizione").AsString();
+    }
+}
+
+TEST_F(VerificheEstive, AnEvaluationAndAnObligationThatDoesNotBindAreNoFailedVerdicts)
+{
+    // The roof alone requalified: no reflectance typed is no failed check, and
+    // no renewable minimum stands on a row that is not checked.
+    Lavori(6, true);
+    auto r = Riempi();
+    ASSERT_EQ(r->Coperture.RecordCount(), 1);
+    r->Coperture.First();
+    EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), -1);
+    const std::string testo = Testo(*r);
+    EXPECT_NE(testo.find("[1|Copertura|Sì|---|0,65|non richiesta]"), std::string::npos) << testo;
+    EXPECT_EQ(Int(*r, "EPHWCcheck"), -1);
+    const std::regex minimo(R"(\[Riscaldamento, raffrescamento e acqua calda\|[\d.]+\|[\d.]+\|[^|]+\|-\|n\.a\.\])");
+    EXPECT_TRUE(std::regex_search(testo, minimo)) << testo;
 }
 
 } // namespace

@@ -170,6 +170,9 @@ double CorreggiTemperaturaAltitudine(db::TADOConnection &Archivio, int Altitudin
                                      uint8_t ZonaGeografica, double T)
 {
     double r = T;
+    // At the capital's own altitude the correction is nil whatever the
+    // gradient: a gradient missing from the archive changes nothing.
+    if (Altitudine == AltitudineRif) return r;
     Interroga(Archivio, "SELECT DeltaInv FROM ZoneGeo WHERE ID = ?", Variant(int(ZonaGeografica)),
               [&](db::TDataSet &q) {
                   // A zone without its gradient (the shipped rows name the

@@ -439,14 +439,27 @@ void TUNIStrutturaFinestra::Calcola()
     const int tipo = int(vetrata->GetTipoVetrata());
     const TUNIEsposizione esp = superficie->GetEsposizione();
     const double az = AzimutEsposizione(esp);
-    TUNITabelleMancanti mancanti;
-    const IUNIDoubleCollectionPtr Fw = esp == TUNIEsposizione::ueOrizzontale ? CalcolaFwOrizzontale(tipo, &mancanti)
-                                                                             : CalcolaFw(tipo, az, &mancanti);
+    TUNITabelleMancanti angolo, schermi;
+    const IUNIDoubleCollectionPtr Fw = esp == TUNIEsposizione::ueOrizzontale ? CalcolaFwOrizzontale(tipo, &angolo)
+                                                                             : CalcolaFw(tipo, az, &angolo);
     if (diagnosi)
         Ffshwith->AssignValues(zona->GetRiduzioneSchermature());
     else
-        Ffshwith->AssignValues(CalcolaFshwith(az, &mancanti));
-    SegnalaTabelleMancanti(engine, mancanti, GetID());
+        Ffshwith->AssignValues(CalcolaFshwith(az, &schermi));
+    // A missing table makes the result not valid only where its values enter
+    // a figure: the sun reaches a window in an outer wall or in the roof, and
+    // the screens' use weighs only a window that has a movable screen.
+    const IUNIStrutturaPtr parete = superficie->GetStruttura();
+    const bool alSole = parete && (parete->GetTipo() == TUNITipoStruttura::uetsPareteEsterna ||
+                                   parete->GetTipo() == TUNITipoStruttura::uetsSoffittoEsterno);
+    bool schermo = FFattoreRiduzioneAssoluto;
+    for (int m = 1; m <= 12 && !schermo; ++m) schermo = FFattoreRiduzione->GetValue(m) != 1;
+    if (alSole) {
+        if (schermo)
+            for (size_t t = 0; t < schermi.Mancante.size(); ++t)
+                if (schermi.Mancante[t]) angolo.Mancante[t] = true;
+        SegnalaTabelleMancanti(engine, angolo, GetID());
+    }
     for (int m = 1; m <= 12; ++m) {
         const double ggl = Fw->GetValue(m) * W->Getggln();
         const double fsh = Ffshwith->GetValue(m), FR = FFattoreRiduzione->GetValue(m);

@@ -637,9 +637,18 @@ void TUNICertificazione::CostruisciElementiVerifica()
                     if (!istanza->GetFronteStrada()) fi->SetFronteStrada(false);
                     if (!EspostaANord(sup->GetEsposizione())) {
                         fi->SetEspostaSoloNord(false);
-                        for (int m = 1; m <= 12; ++m)
-                            fi->Setgglsh(std::max(fi->Getgglsh(), istanza->Getggl()->GetValue(m) *
-                                                                      istanza->GetFattoreRiduzione()->GetValue(m)));
+                        // The window's own total solar transmittance with its screen in
+                        // use, as the product's standard gives it at normal incidence:
+                        // the angular factor belongs to the monthly gains, not to the
+                        // component the limit holds. An absolute factor is that
+                        // transmittance itself.
+                        const IUNIDoubleCollectionPtr fr = istanza->GetFattoreRiduzione();
+                        for (int m = 1; m <= 12; ++m) {
+                            const double g = istanza->GetFattoreRiduzioneAssoluto()
+                                                 ? fr->GetValue(m)
+                                                 : finestra->Getggln() * fr->GetValue(m);
+                            fi->Setgglsh(std::max(fi->Getgglsh(), g));
+                        }
                     }
                     const double um = istanza->GetUm() != 0 ? istanza->GetUm() : finestra->GetU();
                     fi->SetU(std::max(fi->GetU(), fattore(finestra->GetTipo()) * um));

@@ -389,6 +389,18 @@ public:
     // the certificate's units, in the order met.
     IUNICentraliTermicheListPtr GetCentraliTermiche(TUNIServizi Servizi) const;
 
+    // What the checks, the technical report's prescriptions and its tables
+    // read alike of the summer envelope checks (valid once the checks ran):
+    // whether the mass or periodic transmittance check applies; whether the
+    // window takes the solar-factor check (on the envelope, in the works, in
+    // an outer wall not facing north only or in the roof); whether that check
+    // applies with at least one such window; its limit and a window's verdict.
+    bool IsVerificaEstivaRichiesta() const { return IsVerificaMasseRichiesta(); }
+    bool IsFinestraVerificaGglsh(const IUNICertificazioneFinestra &Item) const;
+    bool IsVerificaGglshRichiesta() const;
+    static double GetGglshLimite();
+    static bool IsGglshVerificato(double Gglsh) { return Gglsh <= GetGglshLimite(); }
+
 protected:
     // The engine that owns the certificate; EUNIException when there is none.
     IUNIEnginePtr Engine() const;
@@ -511,7 +523,9 @@ protected:
     virtual bool VerificaTrasmittanze2015();
     virtual bool VerificaGglsh();
     virtual bool VerificaEfficienzaServizio(TUNIServizio Servizio);
-    virtual bool VerificaGeneratoriServizio(TUNIServizio Servizio);
+    // The requirements of the replaced generators of a service; their lines
+    // are required only where they stand for a failed seasonal efficiency.
+    virtual bool VerificaGeneratoriServizio(TUNIServizio Servizio, bool Richiesta);
     virtual bool VerificaRegionaleC() { return true; }
     virtual bool VerificaPES();
     virtual bool VerificaNZEB();

@@ -78,7 +78,19 @@ constexpr double kRapportoAwSu = 0.18;
 constexpr double kTemperaturaFluidoMax = 60;
 constexpr double kUDivisori = 0.8;
 constexpr double kUDivisoriSerramenti = 2.8;
+
+// Legal thresholds of the 2015 summer-envelope and generator-replacement
+// checks, each with its law, kept together for the dated table of thresholds.
+// DM 26/06/2015, Allegato 1, Appendice B, Tabella 5: the largest total solar
+// transmittance ggl+sh of a window facing east to west through south.
 constexpr double kGglshMax = 0.35;
+// DM 26/06/2015, Allegato 1, par. 5.3 (replaced heat generators): a fuel
+// generator's useful efficiency at full load, 90 + 2 log10(Pn), and at 30 %
+// of it, 85 + 3 log10(Pn), in percent with Pn in kW taken at most at 400.
+constexpr double kPnMaxSostituzione = 400;
+double RendimentoSostituzione100(double Pn) { return 90 + 2 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
+double RendimentoSostituzione30(double Pn) { return 85 + 3 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
+
 constexpr double kIrradianzaSoglia = 290;
 constexpr double kCOPAcsMin = 2.6;
 
@@ -486,7 +498,7 @@ double TUNICertificazione::GetRendimentoGeneratoreLimite2015(const IUNIGenerator
                                                               TUNIServizio S) const
 {
     if (std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(Generatore))
-        return 90 + 2 * std::log10(std::min(Generatore->GetPnh(), 400.0));
+        return RendimentoSostituzione100(Generatore->GetPnh());
     auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(Generatore);
     if (!pdc) return -kInf;
     const int tipo = int(pdc->GetTipo());
@@ -590,7 +602,7 @@ void TUNICertificazione::CalcolaVerifiche()
         esegui(IsVerificaFER2015Richiesta(), [&] { return VerificaFER2015(); }, FVerificata);
         esegui(IsVerificaTrasmittanze2015Richiesta(), [&] { return VerificaTrasmittanze2015(); }, FVerificata);
         const bool riqualificazione = Tra(t, {ueInterventoRistrutturazione1000, ueInterventoRistrutturazione});
-        esegui(riqualificazione && FClasse != TUNIClasse::uecE8, [&] { return VerificaGglsh(); }, FVerificata);
+        esegui(IsVerificaGglshRichiesta(), [&] { return VerificaGglsh(); }, FVerificata);
         const bool efficienze = (t == ueInterventoNessuno || riqualificazione) && impianto;
         for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioRaffrescamento, ueServizioAcquaCalda})
             esegui(efficienze && HasGeneratoreServizio(s), [&] { return VerificaEfficienzaServizio(s); },
@@ -898,9 +910,9 @@ bool TUNICertificazione::VerificaCondensa2015()
 namespace {
 
 // The surface-mass test of every structure item; Verticale receives the
-// external walls, Orizzontale the others.
+// external walls, Orizzontale the others, and the counts how many each took.
 void ControllaMasse(const IUNIEngine &Engine, const IUNICertificazioneStrutture &Strutture, bool &Verticale,
-                    bool &Orizzontale)
+                    bool &Orizzontale, int *Verticali = nullptr, int *Orizzontali = nullptr)
 {
     const double massaLimite = Engine.GetMassaSuperficialeLimite();
     for (int i = 0; i < Strutture.GetCount(); ++i) {
@@ -921,8 +933,10 @@ void ControllaMasse(const IUNIEngine &Engine, const IUNICertificazioneStrutture 
                   s->GetMassa() >= massaLimite - kTol;
         if (!ok && yieLim) ok = s->GetY() <= *yieLim + kTol;
         item->SetMassaVerificata(ok);
-        bool &esito = s->GetTipo() == uetsPareteEsterna ? Verticale : Orizzontale;
+        const bool parete = s->GetTipo() == uetsPareteEsterna;
+        bool &esito = parete ? Verticale : Orizzontale;
         esito = esito && ok;
+        if (int *conta = parete ? Verticali : Orizzontali) ++*conta;
     }
 }
 
@@ -1113,15 +1127,22 @@ bool TUNICertificazione::VerificaEfficienzaServizio(TUNIServizio S)
     const std::string testa = kEfficienza + Servizio(S) + " (%.4f) è ";
     bool esito = AggiungiVerifica(valore >= limite, testa + "superiore" + kEfficienzaCoda, false, true, r,
                                   {valore, limite}, testa + "inferiore" + kEfficienzaCoda);
-    if (!esito && engine->GetTipoInterventoImpianto() == TUNITipoInterventoImpianto::ueInterventoSostituzione) {
-        FVerifiche += "<FONT color=#FF0000>Verifica efficienza media stagionale dell'impianto termico di " +
-                      Servizio(S) + " NEGATIVA.</FONT> Segue verifica alternativa\r\n";
-        esito = VerificaGeneratoriServizio(S);
+    if (engine->GetTipoInterventoImpianto() != TUNITipoInterventoImpianto::ueInterventoSostituzione) return esito;
+    // The replaced generators' own requirements are evaluated and reported
+    // whenever the works replace them: they decide only where the seasonal
+    // efficiency fails.
+    if (esito) {
+        FVerifiche += "Requisiti dei generatori sostituiti per il servizio di " + Servizio(S) +
+                      " (non necessari: efficienza media stagionale verificata)\r\n";
+        VerificaGeneratoriServizio(S, false);
+        return true;
     }
-    return esito;
+    FVerifiche += "<FONT color=#FF0000>Verifica efficienza media stagionale dell'impianto termico di " +
+                  Servizio(S) + " NEGATIVA.</FONT> Segue verifica alternativa\r\n";
+    return VerificaGeneratoriServizio(S, true);
 }
 
-bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
+bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S, bool Richiesta)
 {
     bool r = true;
     bool combustione = false, pompa = false, altro = false;
@@ -1132,7 +1153,7 @@ bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
         if (auto comb = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(g)) {
             combustione = true;
             comb->Seteta100Lim(limite);
-            AggiungiVerifica(comb->Geteta100() >= limite, kRendimentoUtileOk, false, true, r,
+            AggiungiVerifica(comb->Geteta100() >= limite, kRendimentoUtileOk, true, Richiesta, r,
                              {comb->Geteta100(), limite}, kRendimentoUtileKo);
         } else if (auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(g);
                    pdc && (g->GetServizi().Contains(ueServizioRiscaldamento) ||
@@ -1141,7 +1162,7 @@ bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
             const double cop = COPNominalePompaDiCalore(pdc);
             AggiungiVerifica(cop >= limite, "Il coefficiente di prestazione della pompa di calore (%.2f) è superiore "
                                             "al valore limite (%.2f)",
-                             false, true, r, {cop, limite},
+                             true, Richiesta, r, {cop, limite},
                              "Il coefficiente di prestazione della pompa di calore (%.2f) è inferiore al valore "
                              "limite (%.2f)");
         } else {
@@ -1150,7 +1171,7 @@ bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
         return true;
     });
     if (altro) {
-        AggiungiVerifica(false, "", false, true, r, {},
+        AggiungiVerifica(false, "", true, Richiesta, r, {},
                          "Sono presenti generatori per il servizio di " + Servizio(S) +
                              " non contemplati nella verifica alternativa");
     } else if (combustione && !pompa) {
@@ -1163,13 +1184,16 @@ bool TUNICertificazione::VerificaGeneratoriServizio(TUNIServizio S)
             if (!comb || !g->GetServizi().Contains(S) || !g->GetServizi().Contains(ueServizioRiscaldamento) ||
                 g->GetEscludi())
                 return true;
-            const double limite = 85 + 3 * std::log10(std::min(g->GetPnh(), 400.0));
+            const double limite = RendimentoSostituzione30(g->GetPnh());
             comb->Seteta30Lim(limite);
-            AggiungiVerifica(limite <= comb->Geteta30(), kRendimento30Ok, false, true, r, {comb->Geteta30(), limite},
-                             kRendimento30Ko);
+            AggiungiVerifica(limite <= comb->Geteta30(), kRendimento30Ok, true, Richiesta, r,
+                             {comb->Geteta30(), limite}, kRendimento30Ko);
             return true;
         });
     }
+    // Where the seasonal efficiency passed, these lines say what the
+    // generators meet; the disposizioni are met and no verdict is said.
+    if (!Richiesta) return r;
     FVerifiche += std::string(r ? "<FONT color=#008000>" : "<FONT color=#FF0000>") +
                   "Le disposizioni vigenti in tema di uso razionale dell'energia per il servizio di " + Servizio(S) +
                   (r ? " si intendono RISPETTATE</FONT>\r\n" : " si intendono NON RISPETTATE</FONT>\r\n");
@@ -1180,26 +1204,30 @@ bool TUNICertificazione::VerificaMassaSuperficiale2015()
 {
     IUNIEnginePtr engine = Engine();
     bool verticale = true, orizzontale = true;
-    ControllaMasse(*engine, *FStrutture, verticale, orizzontale);
+    int verticali = 0, orizzontali = 0;
+    ControllaMasse(*engine, *FStrutture, verticale, orizzontale, &verticali, &orizzontali);
     const double massa = engine->GetMassaSuperficialeLimite();
     auto yie = [&](TUNITipoStruttura T) {
         std::optional<double> v = Limite(engine->GetTrasmittanzaPeriodicaLimite(T));
         return v ? *v : kNaN;
     };
+    FVerificaMasse = true;
     bool r = true;
-    AggiungiVerifica(verticale,
+    // A line only for the structures the check takes: with none there is nothing verified.
+    if (verticali > 0)
+        AggiungiVerifica(verticale,
                      "La massa superficiale delle struttura verticali opache è superiore a (%.0f kg/m²) oppure la "
                      "trasmittanza termica periodica è inferiore a (%.2f W/m²K)",
                      false, true, r, {massa, yie(uetsPareteEsterna)},
                      "La massa superficiale delle struttura verticali opache è inferiore a (%.0f kg/m²) oppure la "
                      "trasmittanza termica periodica è superiore a (%.2f W/m²K)");
-    AggiungiVerifica(orizzontale,
-                     "La trasmittanza termica periodica delle strutture orizzontali o inclinate è inferiore a (%.2f "
-                     "W/m²K)",
-                     false, true, r, {yie(uetsSoffittoEsterno)},
-                     "La trasmittanza termica periodica delle strutture orizzontali o inclinate è superiore a (%.2f "
-                     "W/m²K)");
-    FVerificaMasse = true;
+    if (orizzontali > 0)
+        AggiungiVerifica(orizzontale,
+                         "La trasmittanza termica periodica delle strutture orizzontali o inclinate è inferiore a "
+                         "(%.2f W/m²K)",
+                         false, true, r, {yie(uetsSoffittoEsterno)},
+                         "La trasmittanza termica periodica delle strutture orizzontali o inclinate è superiore a "
+                         "(%.2f W/m²K)");
     return r;
 }
 
@@ -1264,17 +1292,39 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
     return AggiungiVerifica(esito, kTrasmittanzeOk, false, true, r, {}, kTrasmittanzeKo);
 }
 
+double TUNICertificazione::GetGglshLimite() { return kGglshMax; }
+
+bool TUNICertificazione::IsFinestraVerificaGglsh(const IUNICertificazioneFinestra &Item) const
+{
+    const IUNIFinestraPtr f = Item.GetFinestra();
+    if (Item.GetDivisorio() != ueNonDivisorio || !f || f->GetEscludi()) return false;
+    return f->GetTipo() == uetsSoffittoEsterno || (f->GetTipo() == uetsPareteEsterna && !Item.GetEspostaSoloNord());
+}
+
+bool TUNICertificazione::IsVerificaGglshRichiesta() const
+{
+    IUNIEnginePtr engine = Engine();
+    if (!engine->IsDM2015() || FClasse == TUNIClasse::uecE8 ||
+        !Tra(engine->GetTipoIntervento(), {ueInterventoRistrutturazione1000, ueInterventoRistrutturazione}))
+        return false;
+    // A check with no window to look at is no check: it is neither passed nor printed.
+    for (int i = 0; i < FFinestre->GetCount(); ++i)
+        if (IsFinestraVerificaGglsh(*FFinestre->GetItem(i))) return true;
+    return false;
+}
+
 bool TUNICertificazione::VerificaGglsh()
 {
-    double massimo = 0;
-    PerOgniNonDivisorio(*FFinestre, Finestra, [&](auto &item, const IUNIFinestraPtr &f) {
-        if (f->GetTipo() == uetsSoffittoEsterno || (f->GetTipo() == uetsPareteEsterna && !item.GetEspostaSoloNord()))
-            massimo = std::max(massimo, item.Getgglsh());
-    });
+    std::optional<double> massimo;
+    for (int i = 0; i < FFinestre->GetCount(); ++i) {
+        const IUNICertificazioneFinestra &item = *FFinestre->GetItem(i);
+        if (IsFinestraVerificaGglsh(item)) massimo = std::max(massimo.value_or(-kInf), item.Getgglsh());
+    }
+    if (!massimo) return true;
     bool r = true;
-    return AggiungiVerifica(massimo <= kGglshMax,
+    return AggiungiVerifica(IsGglshVerificato(*massimo),
                             "Il fattore di trasmissione solare massimo (%.2f) è inferiore al limite (%.2f)", false,
-                            true, r, {massimo, kGglshMax},
+                            true, r, {*massimo, kGglshMax},
                             "Il fattore di trasmissione solare massimo (%.2f) è superiore al limite (%.2f)");
 }
 

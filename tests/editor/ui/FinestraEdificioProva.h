@@ -140,9 +140,11 @@ struct FinestraEdificio {
     {
         db::TDataSet &g = doc->DatiGenerali;
         g.Edit();
+        // A site 100 m above its capital: its temperatures need the altitude
+        // gradient that the shipped data lack, so the result is not valid.
         const std::pair<const char *, Variant> sito[] = {
             {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
-            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Prov2", Variant("AL")},           {"Altitudine", Variant(195.0)}, {"Latitudine", Variant(44.91)},
             {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
             {"Classificazione", Variant(0)},
         };

@@ -181,6 +181,8 @@ TEST_F(KelvoEngineArchivio, ADefaultTakenForAMissingRowIsRecordedNamingTableAndK
     TUNIMonthValues t;
     GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);
     GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);  // once per table and key
+    // At the capital's own altitude no gradient is needed: nothing is missing.
+    GetTemperatureProvincia(archivio, Variant("AA"), 100, 5, t, -99);
     GetTemperatureProvincia(archivio, Variant("XX"), 456, 1, t, -5);
     TUNIMonthValues dt;
     GetDeltaTProvincia(archivio, Variant("XX"), dt);  // the same province once

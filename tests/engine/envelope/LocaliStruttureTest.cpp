@@ -617,6 +617,43 @@ TEST_F(LocaliStruttureTest, MissingTypesAndTablesAreClearErrors)
     EXPECT_EQ(engine->GetErrors()->GetItem(0)->GetData(), 77);
 }
 
+TEST_F(LocaliStruttureTest, AMissingGlazingTableCountsOnlyWhereItEntersAFigure)
+{
+    RipristinaTabellaCoefficienti(TUNITabellaCoefficienti::uetcOrientamento);
+    RipristinaTabellaCoefficienti(TUNITabellaCoefficienti::uetcSchermature);
+    const struct {
+        const char *Nome;
+        TUNITipoStruttura Parete;
+        double Schermo;
+        bool Assoluto;
+        std::vector<int32_t> Codici;
+    } casi[] = {
+        {"outer wall, no screen", TUNITipoStruttura::uetsPareteEsterna, 1, false,
+         {kErroreTabellaOrientamentoMancante}},
+        {"outer wall, a screen", TUNITipoStruttura::uetsPareteEsterna, 0.5, false,
+         {kErroreTabellaOrientamentoMancante, kErroreTabellaSchermatureMancante}},
+        {"outer wall, a screen's own transmittance", TUNITipoStruttura::uetsPareteEsterna, 0.35, true,
+         {kErroreTabellaOrientamentoMancante, kErroreTabellaSchermatureMancante}},
+        {"wall toward a room, a screen", TUNITipoStruttura::uetsPareteInterna, 0.5, false, {}},
+    };
+    int32_t id = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        engine->GetErrors()->Clear();
+        ++id;
+        auto parete = Superficie(locale, Struttura(id, c.Parete, 0.3), 10);
+        auto w = Posa(parete, TipoFinestra(100 + id));
+        w->SetID(id);
+        w->SetFattoreRiduzione(c.Schermo);
+        w->SetFattoreRiduzioneAssoluto(c.Assoluto);
+        ASSERT_NO_THROW(w->Calcola());
+        std::vector<int32_t> codici;
+        for (int i = 0; i < engine->GetErrors()->GetCount(); ++i)
+            codici.push_back(engine->GetErrors()->GetItem(i)->GetCode());
+        EXPECT_EQ(codici, c.Codici);
+    }
+}
+
 TEST_F(LocaliStruttureTest, KindOfBoundary)
 {
     auto parete = Superficie(locale, Struttura(1, TUNITipoStruttura::uetsPareteInterna, 1.0), 10);

@@ -503,11 +503,23 @@ TEST_F(Verifiche, AStructureFacingOnlyNorthIsExemptFromTheMassCheck)
     EXPECT_FALSE(item->GetVerificaMassa());
     EXPECT_TRUE(item->GetMassaVerificata());
     EXPECT_TRUE(c->GetVerificaMasse());
-    EXPECT_EQ(c->GetVerifiche(),
-              "<FONT color=#008000><LI>La massa superficiale delle struttura verticali opache è superiore a (230 "
-              "kg/m²) oppure la trasmittanza termica periodica è inferiore a (0,10 W/m²K)</FONT>\r\n"
-              "<FONT color=#008000><LI>La trasmittanza termica periodica delle strutture orizzontali o inclinate è "
-              "inferiore a (0,18 W/m²K)</FONT>\r\n");
+    // With no structure left to check, no line says that one passed.
+    EXPECT_EQ(c->GetVerifiche(), "");
+
+    // A roof in the check and a wall left out of the works: the roof's line alone.
+    IUNIStrutturaPtr tetto = Struttura(4, TUNITipoStruttura::uetsSoffittoEsterno);
+    IUNICertificazioneStrutturaPtr copertura = ElementoStruttura(tetto, TUNIDivisorio::ueNonDivisorio, 0.3);
+    copertura->SetVerificaMassa(true);
+    copertura->SetEspostaSoloNord(false);
+    IUNIStrutturaPtr esclusa = Struttura(5, TUNITipoStruttura::uetsPareteEsterna);
+    esclusa->SetEscludi(true);
+    IUNICertificazioneStrutturaPtr muro = ElementoStruttura(esclusa, TUNIDivisorio::ueNonDivisorio, 0.3);
+    muro->SetVerificaMassa(true);
+    muro->SetEspostaSoloNord(false);
+    c->SetVerifiche("");
+    EXPECT_TRUE(c->VerificaMassaSuperficiale2015());
+    EXPECT_EQ(c->GetVerifiche(), "<FONT color=#008000><LI>La trasmittanza termica periodica delle strutture "
+                                 "orizzontali o inclinate è inferiore a (0,18 W/m²K)</FONT>\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -697,10 +709,68 @@ TEST_F(Verifiche, AReplacedGeneratorBelowTheReferenceEfficiencyFallsBackOnTheGen
                                      "dell'energia per il servizio di riscaldamento si intendono NON "
                                      "RISPETTATE</FONT>\r\n");
 
-    // At the reference efficiency there is one green line and nothing else.
+    // At the reference efficiency the service passes; what the alternative
+    // finds is still reported, as lines that decide nothing.
     Mensile(c->GetQHnd(), 16);
     c->SetVerifiche("");
     EXPECT_TRUE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+    const std::string v = c->GetVerifiche();
+    EXPECT_TRUE(v.starts_with("<FONT color=#008000><LI>L'efficienza dell'impianto di riscaldamento (0,8000)")) << v;
+    EXPECT_EQ(Conta(v, "#FF0000"), 0u) << v;
+    EXPECT_EQ(Conta(v, "<FONT color=#808080><LI>Sono presenti generatori"), 1u) << v;
+    EXPECT_EQ(Conta(v, "si intendono"), 0u) << v;
+}
+
+TEST_F(Verifiche, AReplacedBoilerHasItsLimitsAndVerdictsWhateverTheSeasonalEfficiency)
+{
+    engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoRistrutturazione);
+    engine->SetTipoInterventoImpianto(TUNITipoInterventoImpianto::ueInterventoSostituzione);
+    auto riferimento = std::make_shared<TUNIEngine>();
+    riferimento->SetDataApplicazione(k20151001);
+    IUNICertificazionePtr rc = riferimento->GetCertificazioni()->Add();
+    rc->SetID(30);
+    Mensile(rc->GetQHnd(), 100);
+    Mensile(rc->GetQPnren()->GetServizio(ueServizioRiscaldamento), 125);
+    engine->SetEdificioRiferimento(riferimento);
+    // Efficiency 0.9 against the reference building's 0.8: the service passes on it.
+    Mensile(c->GetQHnd(), 18);
+    Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 20);
+    auto caldaia = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(
+        Generatore("GeneratoreCombustione", {ueServizioRiscaldamento}, 24));
+    // 92.76 % at full load and 89.14 % at 30 % for 24 kW.
+    const double limite100 = 90 + 2 * std::log10(24.0), limite30 = 85 + 3 * std::log10(24.0);
+    struct Caso {
+        double eta100, eta30;
+        const char *Colore100, *Colore30;
+    };
+    for (const Caso &caso : {Caso{97, 106, "008000", "008000"}, Caso{91, 106, "808080", "008000"},
+                             Caso{97, 88, "008000", "808080"}}) {
+        SCOPED_TRACE(std::to_string(caso.eta100) + " / " + std::to_string(caso.eta30));
+        caldaia->Seteta100(caso.eta100);
+        caldaia->Seteta30(caso.eta30);
+        caldaia->Seteta100Lim(0);
+        caldaia->Seteta30Lim(0);
+        c->SetVerifiche("");
+        EXPECT_TRUE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+        EXPECT_DOUBLE_EQ(caldaia->Geteta100Lim(), limite100);
+        EXPECT_DOUBLE_EQ(caldaia->Geteta30Lim(), limite30);
+        const std::string v = c->GetVerifiche();
+        EXPECT_NE(v.find(std::string("<FONT color=#") + caso.Colore100 + "><LI>Il rendimento termico utile ("),
+                  std::string::npos)
+            << v;
+        EXPECT_NE(v.find(std::string("<FONT color=#") + caso.Colore30 +
+                         "><LI>Il rendimento termico utile al 30% della potenza nominale ("),
+                  std::string::npos)
+            << v;
+        EXPECT_EQ(Conta(v, "#FF0000"), 0u) << v;
+        EXPECT_EQ(Conta(v, "si intendono"), 0u) << v;
+    }
+    // Works that replace nothing set no generator limit.
+    engine->SetTipoInterventoImpianto(TUNITipoInterventoImpianto::ueInterventoNuovaInstallazione);
+    caldaia->Seteta100Lim(0);
+    c->SetVerifiche("");
+    EXPECT_TRUE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+    EXPECT_EQ(caldaia->Geteta100Lim(), 0);
     EXPECT_EQ(Conta(c->GetVerifiche(), "<FONT"), 1u) << c->GetVerifiche();
 }
 
@@ -934,6 +1004,54 @@ TEST_F(ElementiVerifica, OneItemPerStructureAndPartitionWithTheWorstFacade)
         EXPECT_TRUE(w->GetEspostaSoloNord());
         EXPECT_EQ(w->Getgglsh(), 0);
         EXPECT_TRUE(w->GetFronteStrada());
+    }
+}
+
+TEST_F(ElementiVerifica, TheSolarFactorCheckTakesTheWindowsInTheWorksAtNormalIncidence)
+{
+    using enum TUNITipoStruttura;
+    using enum TUNITipoIntervento;
+    IUNILocalePtr soggiorno = Locale(zona);
+    IUNILocaleStrutturaPtr sud = Superficie(soggiorno, Struttura(101, uetsPareteEsterna, 0.3), 10,
+                                            TUNIEsposizione::ueSud, "Sud");
+    IUNIFinestraPtr finestra = engine->GetFinestre()->Add();
+    finestra->SetID(201);
+    finestra->SetTipo(uetsPareteEsterna);
+    finestra->Setggln(0.6);
+    IUNIStrutturaFinestraPtr w = sud->GetFinestre()->Add();
+    w->SetFinestra(finestra);
+    // The glazing's factor of the monthly gains, its angular correction applied.
+    for (int m = 1; m <= 12; ++m) w->Getggl()->SetValue(m, 0.54);
+    struct Caso {
+        const char *Nome;
+        TUNITipoIntervento Lavori;
+        bool Esclusa, Assoluto;
+        double Schermo;
+        const char *Riga;  // nullptr: no line of the check
+    };
+    const Caso casi[] = {
+        {"no screen", ueInterventoRistrutturazione, false, false, 1,
+         "<FONT color=#FF0000><LI>Il fattore di trasmissione solare massimo (0,60) è superiore al limite (0,35)"},
+        {"a screen halving it", ueInterventoRistrutturazione1000, false, false, 0.5,
+         "<FONT color=#008000><LI>Il fattore di trasmissione solare massimo (0,30) è inferiore al limite (0,35)"},
+        {"a screen's own transmittance", ueInterventoRistrutturazione, false, true, 0.34,
+         "<FONT color=#008000><LI>Il fattore di trasmissione solare massimo (0,34) è inferiore al limite (0,35)"},
+        {"the window not in the works", ueInterventoRistrutturazione, true, false, 1, nullptr},
+        {"a new building", ueInterventoNuovaCostruzione, false, false, 1, nullptr},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        engine->SetTipoIntervento(caso.Lavori);
+        finestra->SetEscludi(caso.Esclusa);
+        w->SetFattoreRiduzioneAssoluto(caso.Assoluto);
+        w->SetFattoreRiduzione(caso.Schermo);
+        c->CalcolaVerifiche();
+        const std::string v = c->GetVerifiche();
+        EXPECT_EQ(c->IsVerificaGglshRichiesta(), caso.Riga != nullptr);
+        if (caso.Riga)
+            EXPECT_NE(v.find(caso.Riga), std::string::npos) << v;
+        else
+            EXPECT_EQ(v.find("fattore di trasmissione solare"), std::string::npos) << v;
     }
 }
 

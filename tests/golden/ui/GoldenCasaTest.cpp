@@ -81,17 +81,23 @@ private:
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
         if (QTest::currentTestFailed()) return;
-        // The calculation's own anomalies reach the user: the two coefficient
-        // tables and the zone's gradient, which the program does not ship.
+        // The calculation's own anomalies reach the user: the angular table
+        // the house's windows take, which the program does not ship. Its
+        // windows have no movable screen and the site is at Alessandria's own
+        // altitude: neither the screens' table nor the zone's gradient enters
+        // its figures.
         QVERIFY(!programma.AnomaliesShown.empty());
         const QStringList anomalie = programma.AnomaliesShown.back();
-        QCOMPARE(anomalie.size(), 3);
-        const int codici[] = {engine::kErroreTabellaOrientamentoMancante, engine::kErroreTabellaSchermatureMancante,
-                              engine::kErroreZonaGeograficaMancante};
-        for (int i = 0; i < 3; ++i)
-            QVERIFY2(anomalie[i].startsWith(QString::fromUtf8(engine::FindUNIErrorCode(codici[i])->Message)),
-                     qPrintable(anomalie[i]));
-        QVERIFY(!doc->MissingForValidResult().empty());
+        QCOMPARE(anomalie.size(), 1);
+        QVERIFY2(anomalie[0].startsWith(QString::fromUtf8(
+                     engine::FindUNIErrorCode(engine::kErroreTabellaOrientamentoMancante)->Message)),
+                 qPrintable(anomalie[0]));
+        // The reference buildings' windows shade with a screen: the result
+        // names the screens' table too.
+        const std::vector<std::string> mancanti = doc->MissingForValidResult();
+        QCOMPARE(mancanti.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(mancanti[1]),
+                 QString::fromUtf8(engine::FindUNIErrorCode(engine::kErroreTabellaSchermatureMancante)->Missing));
         confronto.SalvaCertificato(*doc);
         if (QTest::currentTestFailed()) return;
         Figure();
