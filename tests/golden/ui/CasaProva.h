@@ -241,6 +241,21 @@ protected:
         QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), sagoma.AreaNetta);
     }
 
+    // The catalogue's photovoltaic array enlarged on its page to the given
+    // peak power (kW), its modules' area in proportion, its node named after it.
+    void Campo(int campo, double picco)
+    {
+        const double potenza = Valore("SELECT Potenza FROM GeneratoriElettrici WHERE ID = ?", campo).AsFloat();
+        QVERIFY(potenza > 0);
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE GeneratoriElettrici SET AreaCaptante = AreaCaptante * ?, Potenza = ? WHERE ID = ?",
+                          Variant::Array({Variant(picco / potenza), Variant(picco), Variant(campo)}));
+        char nome[64];
+        std::snprintf(nome, sizeof nome, "Impianto fotovoltaico policristallino %g kWp", picco);
+        db::ExecSQLParams(doc->Connection, "UPDATE Tree SET Nome = ? WHERE ID = ?",
+                          Variant::Array({Variant(std::string(nome)), Variant(campo)}));
+    }
+
     // Split air conditioners cooling the zone: an air-to-air heat pump of
     // the plant for cooling alone, inverter-driven, of the given rated
     // cooling power (kW), its EER at full, 75, 50 and 25 % load as makers

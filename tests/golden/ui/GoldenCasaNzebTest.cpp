@@ -1,7 +1,7 @@
 // The detached house in Alessandria as a new nearly zero-energy building of
 // 2026: an insulated envelope, an air-to-water heat pump alone (modulating)
-// on floor heating and on the hot water's 300 l storage, two 3 kWp
-// photovoltaic arrays on its flat roof (twice the 0,05 kW a square metre of
+// on floor heating and on the hot water's 300 l storage, a 6 kWp
+// photovoltaic array on its flat roof (twice the 0,05 kW a square metre of
 // its 60 m² footprint), balanced mechanical ventilation with heat recovery,
 // external blinds and split air conditioners for the summer; calculated with
 // the data checks on and saved.
@@ -66,7 +66,7 @@ private:
         dati.Particella = "77";
         dati.X = 8.6391;
         dati.Y = 44.9062;
-        // A third array on the roof.
+        // A second array on the roof.
         dati.Intervento = 13;
         dati.TempoRitorno = 9;
         dati.Classe = "A4";
@@ -96,8 +96,8 @@ private:
         const int finestra = Importa("Finestre", 53, kFinestra, NodoDiTipo(document::tree::kFinestre));
         const int pompa = Importa("GeneratoriTermici", 55, kPompa, d.centrale);
         const int campo = Importa("GeneratoriElettrici", 57, kFotovoltaico, elettrica);
-        const int secondoCampo = Importa("GeneratoriElettrici", 57, kFotovoltaico, elettrica);
-        QVERIFY(muro && pavimento && copertura && finestra && pompa && campo && secondoCampo);
+        QVERIFY(muro && pavimento && copertura && finestra && pompa && campo);
+        Campo(campo, 6);
         // The heat pump alone: inverter-driven (modulating), working down to
         // its operating limit, with no back-up generator.
         db::ExecSQLParams(doc->Connection,

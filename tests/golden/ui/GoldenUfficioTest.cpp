@@ -2,8 +2,8 @@
 // on 96 m², their lamps (installed power, absence detection, daylight
 // dimming and constant illuminance), an air-to-water heat pump on fan coils
 // and on the hot water's storage, split air conditioners, balanced
-// mechanical ventilation with heat recovery and two 3 kWp photovoltaic
-// arrays serving every electric use; calculated with the data checks on and
+// mechanical ventilation with heat recovery and a 6 kWp photovoltaic array
+// serving every electric use; calculated with the data checks on and
 // saved. The saved project must equal the one kept in tests/data/progetti,
 // and its certificate, technical report, complete XML and the other prints
 // and exports their reviewed copies under tests/data/golden/ufficio.
@@ -50,7 +50,7 @@ private slots:
 
 private:
     // The rows of the starting catalogue the office is built of.
-    static constexpr int kMuro = 16;          // Calcestruzzo armato con cappotto, dal 2006
+    static constexpr int kMuro = 15;          // Laterizio con cappotto in EPS, dal 2006
     static constexpr int kPavimento = 22;     // Solaio su esterno isolato, dal 2006
     static constexpr int kCopertura = 29;     // Copertura piana isolata, dal 2006
     static constexpr int kFinestra = 13;      // Alluminio a taglio termico basso emissivo
@@ -86,7 +86,7 @@ private:
         dati.Particella = "233";
         dati.X = 8.6178;
         dati.Y = 44.9105;
-        // A third array on the roof.
+        // A second array on the roof.
         dati.Intervento = 13;
         dati.TempoRitorno = 10;
         dati.Classe = "A4";
@@ -122,8 +122,8 @@ private:
         const int finestra = Importa("Finestre", 53, kFinestra, NodoDiTipo(document::tree::kFinestre));
         const int pompa = Importa("GeneratoriTermici", 55, kPompa, d.centrale);
         const int campo = Importa("GeneratoriElettrici", 57, kFotovoltaico, elettrica);
-        const int secondoCampo = Importa("GeneratoriElettrici", 57, kFotovoltaico, elettrica);
-        QVERIFY(muro && pavimento && copertura && finestra && pompa && campo && secondoCampo);
+        QVERIFY(muro && pavimento && copertura && finestra && pompa && campo);
+        Campo(campo, 6);
         const int cartellaAccumuli = Valore("SELECT ID FROM Tree WHERE Tipo = ? AND ParentID = ?",
                                             Variant::Array({Variant(document::tree::kAccumuli), Variant(d.centrale)}))
                                          .AsInteger();
