@@ -109,10 +109,10 @@ protected:
 
     // The site typed on its page (Alessandria, at the given address), then
     // the photovoltaic plant (unless the building has none) and the
-    // certificate of the unit made on their pages (the former's node in
-    // elettrica).
+    // certificate of the unit, of the given name, made on their pages (the
+    // former's node in elettrica).
     void Avvia(editor::ui::testing::Appartamento &d, const QString &indirizzo, const QString &civico,
-               bool fotovoltaico = true)
+               bool fotovoltaico = true, const QString &certificato = "APE Casa")
     {
         editor::ui::testing::DigitaSito(d, indirizzo, civico, "15121");
         if (QTest::currentTestFailed()) return;
@@ -128,7 +128,7 @@ protected:
             QVERIFY(elettrica > 0);
         }
         QVERIFY(d.Focus(133));
-        QVERIFY(d.Menu("btnNuovaCertificazione", "APE Casa"));
+        QVERIFY(d.Menu("btnNuovaCertificazione", certificato));
         auto *c = qobject_cast<editor::ui::TEdificioCertificazioneFrame *>(d.Pagina());
         QVERIFY(c);
         c->AddSubalterno(d.subalterno);

@@ -86,7 +86,7 @@ private:
         golden::CopiaModelli(programma.dir);
         golden::casa::Registrazioni registrazioni;
         Appartamento d;
-        Avvia(d, "Corso Roma", "45", false);
+        Avvia(d, "Corso Roma", "45", false, "APE Condominio");
         if (QTest::currentTestFailed()) return;
         Condominio(d);
         if (QTest::currentTestFailed()) return;

@@ -67,7 +67,7 @@ private:
         golden::CopiaModelli(programma.dir);
         golden::casa::Registrazioni registrazioni;
         Appartamento d;
-        Avvia(d, "Via Dante", "9");
+        Avvia(d, "Via Dante", "9", true, "APE Ufficio");
         if (QTest::currentTestFailed()) return;
         // An office building (E.2), on the general information page.
         QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
