@@ -52,11 +52,12 @@ const std::vector<Locale> kLocali = {
     {"Bagno", kSottoTetto, 15, {{kNord, 5, 1}, {kEst, 3, 0}}},
 };
 
-// A building's shape as its zone and footprint take it: the zone's gross
-// volume (m³) and dispersing surface (m²), its heating terminals (power of
-// each, W), the footprint at ground level (m², and the formula its page
-// keeps) and the rooms' net area (m²). By default the house of kLocali:
-// walls 2 x (10 + 6) x 6 m, floor and roof 60 m² each, eight radiators.
+// A zone's shape as the zone and the building's footprint take it: its
+// gross volume (m³) and dispersing surface (m²), its heating terminals
+// (power of each, W), the building's footprint at ground level (m², and the
+// formula its page keeps) and the net area of the zone's rooms (m²). By
+// default the house of kLocali: walls 2 x (10 + 6) x 6 m, floor and roof
+// 60 m² each, eight radiators.
 struct Sagoma {
     double Volume = 360, Superficie = 312;
     int Terminali = 8;
@@ -238,7 +239,7 @@ protected:
                           "Risp_Iscrizione = 'Ordine degli Ingegneri', Risp_Provincia = 'Alessandria', "
                           "Risp_Numero = '1234', Risp_Data = '15/03/2026'");
         if (doc->DatiGenerali.Active()) db::RequeryDataSet(doc->DatiGenerali);
-        QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), sagoma.AreaNetta);
+        QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze WHERE ParentID = ?", zona).AsFloat(), sagoma.AreaNetta);
     }
 
     // The catalogue's photovoltaic array enlarged on its page to the given

@@ -1,7 +1,8 @@
 // A three-storey apartment building of 1980 in Alessandria, two flats on
-// each floor (six units), heated as one zone by its central plant, whose old
-// boiler is replaced by two condensing boilers in cascade, the radiators
-// given thermostatic valves: the works' page names no work on the envelope;
+// each floor, each flat its own dwelling unit and zone (their hot water is
+// each dwelling's), all heated by the central plant, whose old boiler is
+// replaced by two condensing boilers in cascade, the radiators given
+// thermostatic valves: the works' page names no work on the envelope;
 // calculated with the data checks on and saved. The saved project must equal
 // the one kept in tests/data/progetti, and the building's certificate, the
 // technical report of the generator's replacement and the other prints and
@@ -29,7 +30,8 @@ using golden::casa::kOvest;
 using golden::casa::kSud;
 
 // A plan of 20 x 10 m, each flat 10 x 10 m with 90 m² of floor, its windows
-// to the south, north and its own side.
+// to the south, north and its own side: the flats from the ground floor up,
+// west before east.
 std::vector<golden::casa::Locale> Appartamenti()
 {
     using namespace golden::casa;
@@ -143,31 +145,65 @@ private:
         const int seconda = Importa("GeneratoriTermici", 55, kCaldaia, d.centrale);
         QVERIFY(muro && pavimento && copertura && finestra && caldaia && seconda);
 
-        Involucro(d.zona, muro, pavimento, copertura, finestra, Appartamenti(), false);
+        // The flats: the first is the unit and zone the site came with, the
+        // others made from the building's and the units' menus and added to
+        // the certificate on its page.
+        const std::vector<golden::casa::Locale> appartamenti = Appartamenti();
+        const int edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", d.subalterno).AsInteger();
+        db::ExecSQLParams(doc->Connection, "UPDATE Tree SET Nome = ? WHERE ID = ?",
+                          Variant::Array({Variant(std::string(appartamenti[0].Nome)), Variant(d.subalterno)}));
+        std::vector<int> zone = {d.zona};
+        const int certificato = Valore("SELECT Max(ID) FROM Certificazioni").AsInteger();
+        for (size_t i = 1; i < appartamenti.size(); ++i) {
+            QVERIFY(d.FocusID(edificio));
+            const int unita = d.Menu("btnNuovoSubalterno", appartamenti[i].Nome);
+            QVERIFY(unita > 0);
+            QVERIFY(d.FocusID(unita));
+            const int zona = d.Menu("btnNuovaZona", "Zona termica");
+            QVERIFY(zona > 0 && zona != unita);
+            zone.push_back(zona);
+            // The flat's cadastral number, as the dwelling-unit page takes it.
+            db::ExecSQLParams(doc->Connection, "INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, ?)",
+                              Variant::Array({Variant(unita), Variant(std::to_string(i + 1))}));
+            QVERIFY(d.FocusID(certificato));
+            auto *c = qobject_cast<editor::ui::TEdificioCertificazioneFrame *>(d.Pagina());
+            QVERIFY(c);
+            c->AddSubalterno(unita);
+            d.Conferma();
+        }
+        QCOMPARE(Valore("SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificato).AsInteger(),
+                 int(appartamenti.size()));
+
+        for (size_t i = 0; i < appartamenti.size(); ++i)
+            Involucro(zone[i], muro, pavimento, copertura, finestra, {appartamenti[i]}, false);
         Rileggi();
-        // The building: walls 2 x (20 + 10) x 9 m, floor and roof 200 m² each;
-        // six radiators of 1200 W in each flat, at 70/55 °C.
-        golden::casa::Sagoma sagoma;
-        sagoma.Volume = 1800;
-        sagoma.Superficie = 940;
-        sagoma.Terminali = 36;
-        sagoma.PotenzaTerminale = 1200;
-        sagoma.Pianta = 200;
-        sagoma.FormulaPianta = "20*10";
-        sagoma.AreaNetta = 540;
-        Zona(d.zona, d.centrale, d.subalterno, 70, 55, "Condominio di sei alloggi del 1980: sostituzione del generatore",
-             sagoma);
-        // Radiators on the outside walls; thermostatic valves on each
-        // (room control, proportional band 2 °C) after the outdoor
-        // compensation of the new boilers.
-        db::ExecSQLParams(doc->Connection,
-                          "UPDATE Zone_Sistemi SET TerminaliIndex = ?, Regolazione = ?, RegolazioneCaratteristiche = ?, "
-                          "RegolazioneImpianto = 1 WHERE ParentID = ? AND Servizio = 0",
-                          Variant::Array({Variant(int(engine::TUNIEmissioneTerminali::ueEmissioneRadiatoriPareteEsterna)),
-                                          Variant(int(engine::TUNIRegolazioneTipo::ueRegolazioneClimaticaAmbiente)),
-                                          Variant(int(engine::TUNIRegolazioneCaratteristiche::ueRegolazioneBanda2)),
-                                          Variant(d.zona)}));
-        for (db::TQXDataSet *ds : {&doc->Zone_Sistemi, &doc->GeneratoriTermici, &doc->Tree})
+        // Each flat: its walls 3 x 10 x 3 m, its floor or roof of 100 m²
+        // towards the outside; six radiators of 1200 W at 70/55 °C. The
+        // building's footprint 20 x 10 m.
+        for (size_t i = 0; i < appartamenti.size(); ++i) {
+            golden::casa::Sagoma sagoma;
+            sagoma.Volume = 300;
+            sagoma.Superficie = 90 + (appartamenti[i].Solai == golden::casa::kTraPiani ? 0 : 100);
+            sagoma.Terminali = 6;
+            sagoma.PotenzaTerminale = 1200;
+            sagoma.Pianta = 200;
+            sagoma.FormulaPianta = "20*10";
+            sagoma.AreaNetta = 90;
+            Zona(zone[i], d.centrale, d.subalterno, 70, 55,
+                 "Condominio di sei alloggi del 1980: sostituzione del generatore", sagoma);
+            if (QTest::currentTestFailed()) return;
+            // Radiators on the outside walls; thermostatic valves on each
+            // (room control, proportional band 2 °C) after the outdoor
+            // compensation of the new boilers.
+            db::ExecSQLParams(doc->Connection,
+                              "UPDATE Zone_Sistemi SET TerminaliIndex = ?, Regolazione = ?, RegolazioneCaratteristiche = ?, "
+                              "RegolazioneImpianto = 1 WHERE ParentID = ? AND Servizio = 0",
+                              Variant::Array({Variant(int(engine::TUNIEmissioneTerminali::ueEmissioneRadiatoriPareteEsterna)),
+                                              Variant(int(engine::TUNIRegolazioneTipo::ueRegolazioneClimaticaAmbiente)),
+                                              Variant(int(engine::TUNIRegolazioneCaratteristiche::ueRegolazioneBanda2)),
+                                              Variant(zone[i])}));
+        }
+        for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Sistemi, &doc->GeneratoriTermici, &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
     }
 };
