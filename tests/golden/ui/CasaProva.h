@@ -10,6 +10,7 @@
 
 #include "editor/EdificioRisultati.h"
 #include "editor/ImportExport.h"
+#include "engine/envelope/ZoneTermicheRendimenti.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "lib/db/GenUtilsDB.h"
 
@@ -20,6 +21,7 @@ namespace kelvo::golden::casa {
 constexpr double kAltezza = 2.7;  // the rooms' net height, m
 constexpr double kInterpiano = 3.0;  // a storey's gross height, the walls' height, m
 constexpr double kAreaFinestra = 1.8204;  // the catalogue window's area, m²
+constexpr int kGeneratoreTermico = 55;  // a heat generator's kind of tree node
 
 // Exposures of the room surfaces.
 constexpr int kSud = 1, kOvest = 3, kNord = 5, kEst = 7;
@@ -29,22 +31,40 @@ struct Parete {
     double Lunghezza;  // m
     int Finestre;
 };
+// Which of a room's floor and ceiling bound the outside: a floor over the
+// ventilated crawl space, a roof, both (a single storey) or neither.
+enum Solai { kTraPiani = 0, kSulVespaio = 1, kSottoTetto = 2, kPianoUnico = kSulVespaio | kSottoTetto };
 struct Locale {
     const char *Nome;
-    bool PianoTerra;
+    int Solai;
     double Area;
     std::vector<Parete> Pareti;
 };
 
 // A plan of 10 x 6 m on each floor, the rooms of 5 m by 6 or by 3 m.
 const std::vector<Locale> kLocali = {
-    {"Soggiorno", true, 30, {{kOvest, 6, 1}, {kSud, 5, 2}, {kNord, 5, 0}}},
-    {"Cucina", true, 15, {{kSud, 5, 1}, {kEst, 3, 0}}},
-    {"Bagno e disimpegno", true, 15, {{kNord, 5, 1}, {kEst, 3, 0}}},
-    {"Camera 1", false, 15, {{kSud, 5, 1}, {kOvest, 3, 0}}},
-    {"Camera 2", false, 15, {{kNord, 5, 1}, {kOvest, 3, 0}}},
-    {"Camera 3", false, 15, {{kSud, 5, 1}, {kEst, 3, 0}}},
-    {"Bagno", false, 15, {{kNord, 5, 1}, {kEst, 3, 0}}},
+    {"Soggiorno", kSulVespaio, 30, {{kOvest, 6, 1}, {kSud, 5, 2}, {kNord, 5, 0}}},
+    {"Cucina", kSulVespaio, 15, {{kSud, 5, 1}, {kEst, 3, 0}}},
+    {"Bagno e disimpegno", kSulVespaio, 15, {{kNord, 5, 1}, {kEst, 3, 0}}},
+    {"Camera 1", kSottoTetto, 15, {{kSud, 5, 1}, {kOvest, 3, 0}}},
+    {"Camera 2", kSottoTetto, 15, {{kNord, 5, 1}, {kOvest, 3, 0}}},
+    {"Camera 3", kSottoTetto, 15, {{kSud, 5, 1}, {kEst, 3, 0}}},
+    {"Bagno", kSottoTetto, 15, {{kNord, 5, 1}, {kEst, 3, 0}}},
+};
+
+// A zone's shape as the zone and the building's footprint take it: its
+// gross volume (m³) and dispersing surface (m²), its heating terminals
+// (power of each, W), the building's footprint at ground level (m², and the
+// formula its page keeps) and the net area of the zone's rooms (m²). By
+// default the house of kLocali: walls 2 x (10 + 6) x 6 m, floor and roof
+// 60 m² each, eight radiators.
+struct Sagoma {
+    double Volume = 360, Superficie = 312;
+    int Terminali = 8;
+    double PotenzaTerminale = 875;
+    double Pianta = 60;
+    const char *FormulaPianta = "10*6";
+    double AreaNetta = 120;
 };
 
 // What a golden test of a house uses to build it on its document.
@@ -89,9 +109,11 @@ protected:
 
 
     // The site typed on its page (Alessandria, at the given address), then
-    // the photovoltaic plant and the certificate of the unit made on their
-    // pages (the former's node in elettrica).
-    void Avvia(editor::ui::testing::Appartamento &d, const QString &indirizzo, const QString &civico)
+    // the photovoltaic plant (unless the building has none) and the
+    // certificate of the unit, of the given name, made on their pages (the
+    // former's node in elettrica).
+    void Avvia(editor::ui::testing::Appartamento &d, const QString &indirizzo, const QString &civico,
+               bool fotovoltaico = true, const QString &certificato = "APE Casa")
     {
         editor::ui::testing::DigitaSito(d, indirizzo, civico, "15121");
         if (QTest::currentTestFailed()) return;
@@ -101,26 +123,29 @@ protected:
         d.centrale = d.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger();
 
         // The electric plant and the certificate, made on their pages.
-        QVERIFY(d.Focus(document::tree::kCentraliElettriche));
-        elettrica = d.Menu("btnNuovaCentraleElettrica", "Impianto fotovoltaico");
-        QVERIFY(elettrica > 0);
+        if (fotovoltaico) {
+            QVERIFY(d.Focus(document::tree::kCentraliElettriche));
+            elettrica = d.Menu("btnNuovaCentraleElettrica", "Impianto fotovoltaico");
+            QVERIFY(elettrica > 0);
+        }
         QVERIFY(d.Focus(133));
-        QVERIFY(d.Menu("btnNuovaCertificazione", "APE Casa"));
+        QVERIFY(d.Menu("btnNuovaCertificazione", certificato));
         auto *c = qobject_cast<editor::ui::TEdificioCertificazioneFrame *>(d.Pagina());
         QVERIFY(c);
         c->AddSubalterno(d.subalterno);
         d.Conferma();
     }
 
-    // The rooms of kLocali in the zone, their walls (with their windows), the
-    // ground floor over a ventilated crawl space and the roof, of the given
-    // structures and window; then the roof's insulation, which only the
-    // project records of its structures.
-    void Involucro(int zona, int muro, int pavimento, int copertura, int finestra)
+    // The rooms of the plan in the zone (kLocali unless given), their walls
+    // (with their windows), the floors over a ventilated crawl space and the
+    // roofs, of the given structures and window; then the insulation of an
+    // insulated roof, which only the project records of its structures.
+    void Involucro(int zona, int muro, int pavimento, int copertura, int finestra,
+                   const std::vector<Locale> &locali = kLocali, bool coperturaIsolata = true)
     {
         auto Scrivi = ConfrontoProgetto::Scrivi;
         int posizione = 1;
-        for (const Locale &l : kLocali) {
+        for (const Locale &l : locali) {
             const int stanza = Oggetto(doc->Stanze, l.Nome, zona, document::tree::kStanzaRiscaldata, posizione++,
                                        {{"ParentID", zona}, {"Area", l.Area}, {"Volume", l.Area * kAltezza},
                                         {"Ti", 20.0}, {"Ricambi", 0.5}});
@@ -137,7 +162,7 @@ protected:
                     Oggetto(doc->Stanze_Strutture_Serramenti, "Finestra " + std::to_string(f), parete,
                             document::tree::kFinestra, f, {{"ParentID", parete}, {"StructID", finestra}, {"Area", kAreaFinestra}});
             }
-            if (l.PianoTerra) {
+            if (l.Solai & kSulVespaio) {
                 // Over a ventilated crawl space: a suspended floor towards the ground, 0,5 m above
                 // it, 30 cm perimeter walls of the space, its vents 3 cm² a metre of perimeter and
                 // the transmittance towards the ground the page proposes.
@@ -150,18 +175,12 @@ protected:
                                                {"PerimetroPavimento", perimetro}, {"SpessorePareti", 0.30}, {"z", 0.5}, {"Uw", 1.5}, {"Epsilon", 0.003},
                                                {"Ug", 4.762}});
             }
-            else
-                superficie("Copertura", copertura, 0, l.Area, l.Area);
+            if (l.Solai & kSottoTetto) superficie("Copertura", copertura, 0, l.Area, l.Area);
         }
 
         // What only the project records of its structures: the roof's insulation, as its page takes it.
-        db::ExecSQLParams(doc->Connection,
-                          "UPDATE Strutture SET PosizioneIsolante = 1, SpessoreIsolante = 20, "
-                          "DescrizioneIsolante = 'Pannello isolante in fibra di legno' WHERE ID = ?",
-                          copertura);
-
-        // What only the project records of its structures: the roof's insulation, as its page takes it.
-        db::ExecSQLParams(doc->Connection,
+        if (coperturaIsolata)
+            db::ExecSQLParams(doc->Connection,
                           "UPDATE Strutture SET PosizioneIsolante = 1, SpessoreIsolante = 20, "
                           "DescrizioneIsolante = 'Pannello isolante in fibra di legno' WHERE ID = ?",
                           copertura);
@@ -180,20 +199,20 @@ protected:
 
     // The zone and its plant (see below), the footprint and the project's subjects.
     void Zona(int zona, int centrale, int subalterno, double mandata, double ritorno,
-              const std::string &descrizione)
+              const std::string &descrizione, const Sagoma &sagoma = {})
     {
         auto Scrivi = ConfrontoProgetto::Scrivi;
-        // The zone: its gross volume and dispersing surface (walls 2 x (10 + 6) x 6 m, floor and roof 60 m² each),
-        // no cooling, eight radiators of 875 W with their regulation and distribution at the
-        // given flow and return temperatures (°C), hot water's distribution.
+        // The zone: its gross volume and dispersing surface, no cooling, its
+        // radiators with their regulation and distribution at the given flow
+        // and return temperatures (°C), hot water's distribution.
         doc->Zone.Open();
         QVERIFY(doc->Zone.Locate("ID", zona));
         doc->Zone.Edit();
-        Scrivi(doc->Zone, {{"Classificazione", 0}, {"Volume", 360.0}, {"Superficie", 312.0},
+        Scrivi(doc->Zone, {{"Classificazione", 0}, {"Volume", sagoma.Volume}, {"Superficie", sagoma.Superficie},
                            {"RaffrescamentoAssente", true}, {"Fvet", 1.0}});
         auto esegui = [&](const std::string &sql, const Variant &p) { db::ExecSQLParams(doc->Connection, sql, p); };
-        esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97, P = 875, NumTerm = 8 WHERE ParentID = ? AND Servizio = 0",
-               zona);
+        esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97, P = ?, NumTerm = ? WHERE ParentID = ? AND Servizio = 0",
+               Variant::Array({Variant(sagoma.PotenzaTerminale), Variant(sagoma.Terminali), Variant(zona)}));
         esegui("UPDATE Distribuzione SET RDis = 95, Tf = ?, Tr = ?, Portata = 600 WHERE Servizio = 0 AND IDSistema IN "
                "(SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
                Variant::Array({Variant(mandata), Variant(ritorno), Variant(zona)}));
@@ -206,12 +225,12 @@ protected:
         if (!doc->Zone_Centrali.Active()) doc->Zone_Centrali.Open();
         doc->Zone_Centrali.Append();
         Scrivi(doc->Zone_Centrali, {{"IDZona", zona}, {"IDCentrale", centrale}, {"Servizi", 3}, {"Posizione", 1}});
-        esegui("UPDATE CentraliTermiche SET ID_FV = ? WHERE ID = " + std::to_string(centrale), elettrica);
+        if (elettrica) esegui("UPDATE CentraliTermiche SET ID_FV = ? WHERE ID = " + std::to_string(centrale), elettrica);
         if (doc->CentraliTermiche.Active()) db::RequeryDataSet(doc->CentraliTermiche);
-        // The building's footprint at ground level, 10 x 6 m, as its page takes it.
-        esegui("UPDATE Edifici SET SuperficiePianta = 60, SuperficiePiantaFormula = '10*6' WHERE ID = "
+        // The building's footprint at ground level, as its page takes it.
+        esegui("UPDATE Edifici SET SuperficiePianta = ?, SuperficiePiantaFormula = ? WHERE ID = "
                "(SELECT ParentID FROM Tree WHERE ID = ?)",
-               subalterno);
+               Variant::Array({Variant(sagoma.Pianta), Variant(std::string(sagoma.FormulaPianta)), Variant(subalterno)}));
         if (doc->Edifici.Active()) db::RequeryDataSet(doc->Edifici);
         // The project's subjects and the designer's declaration, as the subjects page takes them.
         db::ExecSQLParams(doc->Connection,
@@ -220,11 +239,86 @@ protected:
                           "Risp_Iscrizione = 'Ordine degli Ingegneri', Risp_Provincia = 'Alessandria', "
                           "Risp_Numero = '1234', Risp_Data = '15/03/2026'");
         if (doc->DatiGenerali.Active()) db::RequeryDataSet(doc->DatiGenerali);
-        QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), 120.0);
+        QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze WHERE ParentID = ?", zona).AsFloat(), sagoma.AreaNetta);
     }
 
-    // The engine's main figures, printed for the review of the goldens.
-    void Figure()
+    // The catalogue's photovoltaic array enlarged on its page to the given
+    // peak power (kW), its modules' area in proportion, its node named after it.
+    void Campo(int campo, double picco)
+    {
+        const double potenza = Valore("SELECT Potenza FROM GeneratoriElettrici WHERE ID = ?", campo).AsFloat();
+        QVERIFY(potenza > 0);
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE GeneratoriElettrici SET AreaCaptante = AreaCaptante * ?, Potenza = ? WHERE ID = ?",
+                          Variant::Array({Variant(picco / potenza), Variant(picco), Variant(campo)}));
+        char nome[64];
+        std::snprintf(nome, sizeof nome, "Impianto fotovoltaico policristallino %g kWp", picco);
+        db::ExecSQLParams(doc->Connection, "UPDATE Tree SET Nome = ? WHERE ID = ?",
+                          Variant::Array({Variant(std::string(nome)), Variant(campo)}));
+    }
+
+    // Split air conditioners cooling the zone: an air-to-air heat pump of
+    // the plant for cooling alone, inverter-driven, of the given rated
+    // cooling power (kW), its EER at full, 75, 50 and 25 % load as makers
+    // declare them after UNI EN 14825, its indoor units (the split systems'
+    // emission, each room's own modulating thermostat) and no water
+    // distribution; the plant then serves the zone's cooling too. Its node.
+    int Split(int zona, int centrale, int posizione, double potenza, int unita)
+    {
+        const int split = Oggetto(doc->GeneratoriTermici, "Climatizzatore split inverter", centrale,
+                                  kGeneratoreTermico, posizione,
+                                  {{"Tipologia", 2}, {"TipoSistema", 4}, {"TipoPompa", 0}, {"pdcTipoMacchina", 0},
+                                   {"pdcFunzionamento", 1}, {"pdcPnc", potenza}, {"EER", 3.4}, {"EER2", 4.4},
+                                   {"EER3", 5.4}, {"EER4", 6.0}, {"pdcSplit", true}, {"RipartizioneCarico", 0}});
+        auto esegui = [&](const std::string &sql, const Variant &p) { db::ExecSQLParams(doc->Connection, sql, p); };
+        esegui("UPDATE Zone SET RaffrescamentoAssente = 0 WHERE ID = ?", zona);
+        esegui("UPDATE Zone_Sistemi SET TerminaliIndex = ?, Regolazione = ?, RegolazioneCaratteristiche = ?, P = ?, "
+               "NumTerm = ? WHERE ParentID = ? AND Servizio = 2",
+               Variant::Array({Variant(int(engine::TUNIEmissioneRaffrescamentoTerminali::ueEmissioneRaffSistemiSplit)),
+                               Variant(int(engine::TUNIRegolazioneRaffrescamentoTipo::ueRegolazioneRaffAmbiente)),
+                               Variant(int(engine::TUNIRegolazioneRaffrescamentoCaratteristiche::ueRegolazioneRaffModulante)),
+                               Variant(potenza * 1000 / unita), Variant(unita), Variant(zona)}));
+        // The refrigerant runs from the outdoor unit to the indoor ones: no
+        // water nor air network, none of its losses.
+        esegui("UPDATE Distribuzione SET RDis = 100, Fluido = 0 WHERE Servizio = 2 AND IDSistema IN "
+               "(SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
+               zona);
+        esegui("UPDATE Distribuzione SET Fluido = 0 WHERE Servizio = 2 AND IDCentrale = ?", centrale);
+        esegui("UPDATE Zone_Centrali SET Servizi = 7 WHERE IDZona = ?", zona);
+        for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Centrali, &doc->GeneratoriTermici, &doc->Tree})
+            if (ds->Active()) db::RequeryDataSet(*ds);
+        return split;
+    }
+
+    // Balanced mechanical ventilation of the zone, 0,5 volumes an hour of the
+    // rooms, by the plant's unit with a heat recovery of 85 % and two fans of
+    // the given power (W) and flow (m³/h) each way, no heating nor cooling
+    // coil (the page ticks both for a new unit); the
+    // envelope's airtightness tested at n50 = 1,5 h⁻¹, several façades
+    // exposed, moderately shielded; a constant flow without demand control
+    // (FCve 1).
+    void Ventilazione(int zona, int centrale, double portata, double potenza, int anno)
+    {
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE Zone SET TipoVentilazione = 1, DirezioneFlussoVentilazione = 2, "
+                          "TassoRicambio_n50 = 1.5, CoeffEspVento_e = 0.07, CoeffEspVento_f = 15, "
+                          "EfficienzaReg_FCve = 1 WHERE ID = ?",
+                          zona);
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE CentraliTermiche SET UTAPresente = 1, PortataNomMandata = ?, "
+                          "AssorbimentoEleMandata = ?, PortataNomRipresa = ?, AssorbimentoEleRipresa = ?, "
+                          "PortataNomRecuperatore = ?, EfficienzaNomRecuperatore = 85, "
+                          "BatteriaRisc = 0, BatteriaRaff = 0, AnnoInstallazioneVentilazione = ? WHERE ID = ?",
+                          Variant::Array({Variant(portata), Variant(potenza), Variant(portata), Variant(potenza),
+                                          Variant(portata), Variant(anno), Variant(centrale)}));
+        for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche})
+            if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // The engine's main figures, printed for the review of the goldens; the
+    // photovoltaic array of the given peak power (kW) yields what such an
+    // array yields in Alessandria.
+    void Figure(double piccoFotovoltaico = 3)
     {
         const engine::IUNIEnginePtr motore = doc->GetEngine();
         QVERIFY(motore);
@@ -232,12 +326,14 @@ protected:
         QVERIFY(!righe.empty());
         const editor::TRigaCertificazione &r = righe.at(0);
         qInfo("EPgl,nren %.2f, EPH %.2f, EPW %.2f kWh/m2; etaH %.3f, etaW %.3f", r.EPgl, r.EPH, r.EPW, r.etaH, r.etaW);
-        QCOMPARE(motore->GetCentraliElettriche()->GetCount(), 1);
+        QCOMPARE(motore->GetCentraliElettriche()->GetCount(), elettrica ? 1 : 0);
+        if (!elettrica) return;
         double prodotta = 0;
         const auto q = motore->GetCentraliElettriche()->GetItem(0)->GetQelprod();
         for (int m = 1; m <= 12; ++m) prodotta += q->GetValue(m);
         qInfo("PV production %.1f kWh a year", prodotta);
-        QVERIFY2(prodotta > 2700 && prodotta < 5100, qPrintable(QString::number(prodotta)));
+        QVERIFY2(prodotta > 900 * piccoFotovoltaico && prodotta < 1700 * piccoFotovoltaico,
+                 qPrintable(QString::number(prodotta)));
     }
 };
 

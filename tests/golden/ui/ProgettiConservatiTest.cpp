@@ -105,6 +105,9 @@ private:
         QTest::newRow("casa") << "casa-alessandria.kvdoc3" << "casa";
         QTest::newRow("riqualificazione") << "riqualificazione-alessandria.kvdoc3" << "riqualificazione";
         QTest::newRow("casa-pompa") << "casa-pompa-alessandria.kvdoc3" << "casa-pompa";
+        QTest::newRow("casa-nzeb") << "casa-nzeb-alessandria.kvdoc3" << "casa-nzeb";
+        QTest::newRow("condominio") << "condominio-alessandria.kvdoc3" << "condominio";
+        QTest::newRow("ufficio") << "ufficio-alessandria.kvdoc3" << "ufficio";
     }
 };
 
