@@ -877,13 +877,14 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
                       "<emissioniCO2>3087.09</emissioniCO2><zero>0</zero></prestazioneImpianti>"
                       "<datiFabbricato><ephnd>94</ephnd></datiFabbricato><datiImpianti/><subalterni><da/></subalterni></ape2015>");
     scrivi(kDettaglio, "Energia primaria non rinnovabile [kWh]\n Totale" + std::string(12 * 4, ' ') +
-                           "  16.462\n");
+                           "  16.462\n QH,nd annuo   10,5\n QH,nd annuo   4,5\n");
     scrivi(kL10, "Superficie disperdente S (inverno / estate)   360,00 / — m²\n"
                  "ηC (rendimento medio stagionale del raffrescamento)   ---\n");
     scrivi(kMotore, "[calcolo.xml]\nCertificazione/Aw = 16.3836\nCertificazione/QCnd: gen=0 feb=10.5\n"
+                    "Certificazione/Qelin/Qelinh: gen=10 feb=5\nCertificazione/Qelused/Qelusedh: gen=4 feb=1\n"
                     "[calcoloRef.xml]\nCertificazione/Aw = 11.47\n");
     scrivi(kCompleto, "<documento><superficieVetrataTotale>11.47</superficieVetrataTotale><QCnd>10.5</QCnd>"
-                      "<ventilazione>1.2</ventilazione></documento>");
+                      "<ventilazione>1.2</ventilazione><QHnd>15</QHnd><Qelrete>10</Qelrete></documento>");
     const std::vector<Lettura> letture = {
         {kArea, kApe, S, R"(Superficie utile riscaldata \(m²\): (\d[\d.]*(?:,\d+)?))"},
         {"EPgl,nren", kApe, S, R"(EPgl,nren \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
@@ -920,6 +921,12 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
         {"Finestre", kMotore, M, ENGINE("Aw")},
         {"QCnd", kCompleto, X, "//QCnd"},
         {"QCnd", kMotore, M, SERIE("QCnd")},
+        // A building of two zones, which the detail prints one by one.
+        PerZona({"Zone", kDettaglio, S, R"(QH,nd annuo +(\d[\d.]*(?:,\d+)?))"}),
+        {"Zone", kCompleto, X, "//QHnd"},
+        // The grid's share: what the generator draws less what the production covered.
+        Meno(R"(\nCertificazione/Qelused/Qelused\w: ([^\n]*))", {"Rete", kMotore, M, R"(\nCertificazione/Qelin/Qelin\w: ([^\n]*))"}),
+        {"Rete", kCompleto, X, "//Qelrete"},
     };
     std::map<std::string, int> letti;
     const std::string errori = Confronta(letture, cartella, letti);
@@ -944,9 +951,11 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     EXPECT_NE(errori.find("Vuota ma stampata is not the same"), std::string::npos) << errori;
     EXPECT_NE(errori.find("Finestre is not the same"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("QCnd is not"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Zone is not"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Rete is not"), std::string::npos) << errori;
     // The figures found in each output; a figure printed as absent, or a label no longer
     // found, is one less, and the kept counts say so.
-    const std::map<std::string, int> attesi = {{kApe, 7}, {kStandard, 7}, {kDettaglio, 1}, {kL10, 1}, {kMotore, 2}, {kCompleto, 3}};
+    const std::map<std::string, int> attesi = {{kApe, 7}, {kStandard, 7}, {kDettaglio, 2}, {kL10, 1}, {kMotore, 3}, {kCompleto, 5}};
     EXPECT_EQ(letti, attesi);
     EXPECT_EQ(ConfrontaConteggi("prova", letti, {{"prova", attesi}}), "");
     std::map<std::string, int> uno_di_meno = attesi;
