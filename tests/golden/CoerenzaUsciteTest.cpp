@@ -284,6 +284,10 @@ std::vector<Lettura> Letture()
     Cifre(2, {"ηW", kStandard, X, "//datiImpianti/produzioneACS/efficienza"}),
     {"ηW", kCompleto, X, REALE "/indiciPrestazione/ETAw"},
     Solo(kNuovo, {"ηW", kL10, S, R"(ηW \(rendimento medio stagionale dell'acqua calda\) +([\d,]+))"}),
+    Solo(R"(X +Climatizzazione estiva\b)", {"ηC", kApe, S, R"(\n Climatizzazione estiva +([\d,]+) +[\d.,]+ +[\d.,]+\n)"}),
+    Solo("boolean(//datiImpianti/climatizzazioneEstiva/efficienza)",
+         Cifre(2, {"ηC", kStandard, X, "//datiImpianti/climatizzazioneEstiva/efficienza"})),
+    Solo(kNuovo, {"ηC", kL10, S, R"(ηC \(rendimento medio stagionale del raffrescamento\) +(\d+,\d+|---))"}),
     {"EPH,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*riscaldamento )" NUM},
     {"EPW,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*acqua calda sanitaria )" NUM},
     {"EPC,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*raffrescamento )" NUM},
@@ -461,11 +465,11 @@ const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
     {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa",
      {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
-    {"casa-nzeb", {{kCompleto, 82}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 44}, {kL10, 33}, {kMotore, 28}, {kTarga, 2}}},
+    {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 24}, {kTarga, 2}}},
     {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 24}}},
-    {"ufficio", {{kCompleto, 82}, {kStandard, 45}, {kApe, 49}, {kDettaglio, 44}, {kL10, 33}, {kMotore, 28}, {kTarga, 2}}},
+    {"ufficio", {{kCompleto, 82}, {kStandard, 46}, {kApe, 50}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
 };
 
 std::string LeggiFile(const fs::path &file)
