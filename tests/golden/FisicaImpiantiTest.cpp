@@ -227,6 +227,7 @@ bool Entro(double a, double b) { return AlPiu(a, b) && AlPiu(b, a); }
 
 constexpr const char *kServizi[] = {"h", "w", "c"};
 constexpr int kMessaggioScoperto[] = {-3, -4, -5};  // heating, hot water, cooling not covered by the generators
+constexpr int kMessaggioIntermittenza = -45;  // a heat pump's monthly heating COP below 1, and why
 
 // The energy of a generator for a service, month by month ("Qgnin", "h").
 const Mesi *Energia(const Sezione &s, const Generatore &g, const std::string &nome, const char *servizio)
@@ -338,7 +339,9 @@ void PrestazionePompa(const Progetto &p, Esito &e)
                 if (in->at(m) < 0.01 && out->at(m) < 0.01) continue;
                 ++e.Letture;
                 const double cop = out->at(m) / in->at(m);
-                if (cop < 1 - 1e-3)
+                // Heating without a heating storage below 1: the part-load
+                // degradation of intermittent running, which the engine tells.
+                if (cop < 1 - 1e-3 && !(std::string(sv) == "h" && s.Messaggi.count(kMessaggioIntermittenza)))
                     e.Errore(Luogo(s, g.Percorso, m) + " " + sv, nome + Cifra(cop) + " (" + Cifra(out->at(m)) + " / " +
                                                                      Cifra(in->at(m)) + " kWh) below 1");
                 else if (massimo && cop > *massimo * (1 + 1e-3))
@@ -404,7 +407,8 @@ void FabbisognoCoperto(const Progetto &p, Esito &e)
                 const Mesi *din = s.Mese(c + "/Qdin" + sv);
                 if (!din) continue;
                 const Mesi *accumulo = s.Mese(c + "/Accumuli/Accumulo/Ql");
-                const Mesi *batteria = k == 0 ? s.Mese(c + "/UTA/QHriscnd") : nullptr;
+                // The unit's coils take from the generators beside the distribution.
+                const Mesi *batteria = k == 0 ? s.Mese(c + "/UTA/QHriscnd") : k == 2 ? s.Mese(c + "/Qvc") : nullptr;
                 for (int m = 0; m < 12; ++m) {
                     double out = 0;
                     for (const Generatore &g : generatori)
@@ -492,7 +496,8 @@ void BatteriaUnita(const Progetto &p, Esito &e)
                 continue;
             const Mesi *mandata = s.Mese(c + "/UTA/Tousup"), *recupero = s.Mese(c + "/UTA/Toutre"),
                        *batteria = s.Mese(c + "/UTA/QHriscnd");
-            const double portata = s.Valore(c + "/UTA/qsup").value_or(0);
+            // The air the zones send through the unit, else the unit's nominal supply.
+            const double portata = s.Valore(c + "/qve").value_or(s.Valore(c + "/UTA/qsup").value_or(0));
             if (!mandata || !recupero || !batteria) continue;
             for (int m = 0; m < 12; ++m) {
                 if (!MeseDiRiscaldamento(s, m)) continue;
@@ -639,7 +644,10 @@ const std::vector<Regola> kRegole = {
      "UNI/TS 11300-2 dà il rendimento sul potere calorifico inferiore: un generatore a condensazione supera 1, al più "
      "del rapporto tra potere calorifico superiore e inferiore del combustibile (il calore latente dei fumi)",
      RendimentoCombustione},
-    {"COP ed EER mensili tra 1 e il punto più alto del catalogo", "pompa di calore elettrica", nullptr,
+    {"COP ed EER mensili tra 1 e il punto più alto del catalogo", "pompa di calore elettrica",
+     "senza accumulo per il riscaldamento la UNI EN 14825 (ripresa dalla UNI/TS 11300-4) degrada il COP per "
+     "l'intermittenza come CR/(Cc·CR + 1 − Cc): a un fattore di carico molto basso il COP mensile di riscaldamento "
+     "scende sotto 1, e il calcolo lo segnala (messaggio -45)",
      PrestazionePompa},
     {"calore non oltre la radiazione sull'apertura per η0, rinnovabile per intero", "collettori solari termici",
      nullptr, CampoSolare},

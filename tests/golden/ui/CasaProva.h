@@ -292,25 +292,28 @@ protected:
 
     // Balanced mechanical ventilation of the zone, 0,5 volumes an hour of the
     // rooms, by the plant's unit with a heat recovery of 85 % and two fans of
-    // the given power (W) and flow (m³/h) each way, no heating nor cooling
-    // coil (the page ticks both for a new unit); the
+    // the given power (W) and flow (m³/h) each way, with heating and cooling
+    // coils that bring the air to the room (20 °C in winter, 26 °C in summer)
+    // or without coils; the
     // envelope's airtightness tested at n50 = 1,5 h⁻¹, several façades
     // exposed, moderately shielded; a constant flow without demand control
     // (FCve 1).
-    void Ventilazione(int zona, int centrale, double portata, double potenza, int anno)
+    void Ventilazione(int zona, int centrale, double portata, double potenza, int anno, bool batterie = false)
     {
         db::ExecSQLParams(doc->Connection,
                           "UPDATE Zone SET TipoVentilazione = 1, DirezioneFlussoVentilazione = 2, "
                           "TassoRicambio_n50 = 1.5, CoeffEspVento_e = 0.07, CoeffEspVento_f = 15, "
-                          "EfficienzaReg_FCve = 1 WHERE ID = ?",
+                          "EfficienzaReg_FCve = 1, TempImmissioneAriaInvernale = 20, TempImmissioneAriaEstiva = 26 "
+                          "WHERE ID = ?",
                           zona);
         db::ExecSQLParams(doc->Connection,
                           "UPDATE CentraliTermiche SET UTAPresente = 1, PortataNomMandata = ?, "
                           "AssorbimentoEleMandata = ?, PortataNomRipresa = ?, AssorbimentoEleRipresa = ?, "
                           "PortataNomRecuperatore = ?, EfficienzaNomRecuperatore = 85, "
-                          "BatteriaRisc = 0, BatteriaRaff = 0, AnnoInstallazioneVentilazione = ? WHERE ID = ?",
+                          "BatteriaRisc = ?, BatteriaRaff = ?, AnnoInstallazioneVentilazione = ? WHERE ID = ?",
                           Variant::Array({Variant(portata), Variant(potenza), Variant(portata), Variant(potenza),
-                                          Variant(portata), Variant(anno), Variant(centrale)}));
+                                          Variant(portata), Variant(batterie), Variant(batterie), Variant(anno),
+                                          Variant(centrale)}));
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche})
             if (ds->Active()) db::RequeryDataSet(*ds);
     }

@@ -174,7 +174,8 @@ private:
                           "UPDATE Zone_Sistemi SET TerminaliIndex = ? WHERE ParentID = ? AND Servizio = 0",
                           Variant::Array({Variant(int(engine::TUNIEmissioneTerminali::ueEmissioneVentilconvettori)),
                                           Variant(d.zona)}));
-        Ventilazione(d.zona, d.centrale, 250, 70, 2026);
+        // An office's air-handling unit with its coils, on the heat pump and the split.
+        Ventilazione(d.zona, d.centrale, 250, 70, 2026, true);
         // A multi-split of 5 kW, one indoor unit in each room.
         QVERIFY(Split(d.zona, d.centrale, 99, 5, 4));
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Sistemi, &doc->Stanze, &doc->Stanze_Strutture,
