@@ -17,7 +17,8 @@ void TStampaDettaglioCalcoli::FillLocaliQv()
     const IUNILocaliPtr locali = z->GetLocali();
     for (int i = 0; i < locali->GetCount(); ++i) v += locali->GetItem(i)->GetVolume();
     Riga(LocaliQv, {{"V", Variant(Num(v, 3))},
-                    {"n", Variant(Num(z->GetRicambi(), 2))},
+                    // The air changes the flow gives, mechanical ventilation's too (its natural n is 0).
+                    {"n", Variant(Num(v > 0 ? z->Getqve0() / v : 0.0, 2))},
                     {"qve", Variant(Num(z->Getqve0(), 3))},
                     {"H", Variant(Num(z->GetHve(), 3))}});
 }

@@ -62,6 +62,11 @@ struct Lettura {
     // The decimals the XML's writer gives the figure: a number it writes shorter dropped its
     // trailing zeros, and is held to the writer's rounding, not to the digits it shows.
     int Decimali = -1;
+    // A print that gives the figure zone by zone (a building of several zones): every match added up.
+    bool Zone = false;
+    // The engine's figure less what this expression adds up (the grid's share: what the plants
+    // draw less what the building's own production covered).
+    std::string Meno = {};
 };
 
 Lettura Solo(const char *condizione, Lettura l)
@@ -73,6 +78,18 @@ Lettura Solo(const char *condizione, Lettura l)
 Lettura Cifre(int decimali, Lettura l)
 {
     l.Decimali = decimali;
+    return l;
+}
+
+Lettura PerZona(Lettura l)
+{
+    l.Zone = true;
+    return l;
+}
+
+Lettura Meno(const char *sottratto, Lettura l)
+{
+    l.Meno = sottratto;
     return l;
 }
 
@@ -92,6 +109,8 @@ constexpr const char *kNuovo = "Nuove costruzioni, ristrutturazioni importanti d
 #define MESI(servizio, campo) "sum(" REALE "/fabbisogni/valoriMensili/mese/" servizio "/" campo ")"
 // The engine dump's building: one figure, or one series added up over its months.
 #define ENGINE(campo) R"(\nCertificazione/)" campo R"( = ([-0-9.e+]+))"
+// The engine's figure of a check, where the project has the check: one it does not have is "nan".
+#define SE_VERIFICA(campo) R"(\nCertificazione/)" campo R"( = [-0-9])"
 #define SERIE(campo) R"(\nCertificazione/)" campo R"(: ([^\n]*))"
 
 // The services as each output names them: the detail's letter, the complete XML's suffix,
@@ -149,7 +168,7 @@ std::vector<Lettura> Letture()
     {"S/V (1/m)", kStandard, X, "//datiFabbricato/rapportoSV"},
     {"S/V (1/m)", kCompleto, X, REALE "/risultatiGenerali/rapportoSV"},
     {"S/V (1/m)", kL10, S, R"(Rapporto S/V +)" NUM R"( 1/m)"},
-    {"Volume netto (m³)", kDettaglio, S, R"(Volume netto \[m³\][^\n]*\n +)" NUM " "},
+    PerZona({"Volume netto (m³)", kDettaglio, S, R"(Volume netto \[m³\][^\n]*\n +)" NUM " "}),
     {"Volume netto (m³)", kCompleto, X, "//datiCalcolo/fabbricato/volumeNetto"},
     {"Numero di unità immobiliari", kApe, S, R"(Numero di appartamenti: (\d+))", 0},
     {"Numero di unità immobiliari", kStandard, X, "//datiGenerali/numeroUnitaImmobiliari", 0},
@@ -169,13 +188,15 @@ std::vector<Lettura> Letture()
     {"Ricambi d'aria (1/h)", kL10, S, R"(\n Zona termica +-?\d+,\d +-?\d+,\d +(\d+,\d+) +(?:Sì|No) +\d+ )"},
     {"Ricambi d'aria (1/h)", kDettaglio, S, R"(Volume netto \[m³\][^\n]*\n +[\d.,]+ +(\d+,\d+) )"},
     {"Ricambi d'aria (1/h)", kCompleto, X, REALE "/risultatiGenerali/ricambiAria"},
-    {"Portata d'aria qve (m³/h)", kL10, S, R"(\n Zona termica +-?\d+,\d +-?\d+,\d +\d+,\d+ +(?:Sì|No) +(\d+) )"},
-    {"Portata d'aria qve (m³/h)", kDettaglio, S, R"(Volume netto \[m³\][^\n]*\n +[\d.,]+ +[\d,]+ +)" NUM " "},
+    PerZona({"Portata d'aria qve (m³/h)", kL10, S,
+             R"(\n Zona termica(?: \[\d+\])? +-?\d+,\d +-?\d+,\d +\d+,\d+ +(?:Sì|No) +(\d+) )"}),
+    PerZona({"Portata d'aria qve (m³/h)", kDettaglio, S, R"(Volume netto \[m³\][^\n]*\n +[\d.,]+ +[\d,]+ +)" NUM " "}),
     {"Portata d'aria qve (m³/h)", kCompleto, X, "//altriDatiSintetici/portataVentilazioneEffettivaTotale"},
     {"Qtr in riscaldamento (kWh)", kDettaglio, S, R"(\nScambio termico mensile per trasmissione\n[\s\S]*?\n Totale +)" NUM "\n"},
     {"Qtr in riscaldamento (kWh)", kCompleto, X, "//zonaH/risultati/involucro/valoriAnnuali/trasmissione"},
-    {"Qve in riscaldamento (kWh)", kDettaglio, S, R"(\nScambio termico per ventilazione\n[\s\S]*?\nRiscaldamento\n[\s\S]*?\n Totale +)" NUM "\n"},
-    {"Qve in riscaldamento (kWh)", kCompleto, X, "//zonaH/risultati/involucro/valoriAnnuali/ventilazione"},
+    PerZona({"Qve in riscaldamento (kWh)", kDettaglio, S,
+             R"(\nScambio termico per ventilazione\n[\s\S]*?\nRiscaldamento\n[\s\S]*?\n Totale +)" NUM "\n"}),
+    {"Qve in riscaldamento (kWh)", kCompleto, X, "sum(//zonaH/risultati/involucro/valoriAnnuali/ventilazione)"},
     {"Qve in riscaldamento (kWh)", kCompleto, X, REALE "/fabbisogni/valoriAnnuali/riscaldamento/involucro/ventilazione"},
 
     // The class and the global indices.
@@ -217,33 +238,34 @@ std::vector<Lettura> Letture()
      R"(EPgl,tot \(prestazione energetica globale\) +[\d.,]+ kWh/m² +)" NUM " kWh/m²"}),
     {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kCompleto, X,
      "//edificioRiferimentoRM/EP/EP/EPgl"},
-    {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kMotore, M, ENGINE("EPglLim")},
+    Solo(SE_VERIFICA("EPglLim"), {"EPgl,tot dell'edificio di riferimento per i requisiti minimi (kWh/m² anno)", kMotore, M,
+     ENGINE("EPglLim")}),
 
     // The building's needs and its envelope.
     {"EPH,nd (kWh/m² anno)", kApe, S, R"(EPH,nd \(kWh/m² anno\) +)" NUM},
     Cifre(2, {"EPH,nd (kWh/m² anno)", kStandard, X, "//datiFabbricato/ephnd"}),
     Cifre(4, {"EPH,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPhnd"}),
     {"EPH,nd (kWh/m² anno)", kCompleto, X, MESI("riscaldamento/involucro", "QHnd"), 0.06, kArea},
-    {"EPH,nd (kWh/m² anno)", kDettaglio, S, R"(QH,nd annuo +)" NUM, -1, kArea},
+    PerZona({"EPH,nd (kWh/m² anno)", kDettaglio, S, R"(QH,nd annuo +)" NUM, -1, kArea}),
     {"EPH,nd (kWh/m² anno)", kMotore, M, SERIE("QHnd"), -1, kArea},
     Solo(kNuovo, {"EPH,nd (kWh/m² anno)", kL10, S, R"(EPH,nd \(fabbisogno per il riscaldamento\) +)" NUM " kWh/m²"}),
     Cifre(2, {"EPH,nd limite (kWh/m² anno)", kStandard, X, "//datiExtra/ephndLim"}),
     Solo(kNuovo, {"EPH,nd limite (kWh/m² anno)", kL10, S,
      R"(EPH,nd \(fabbisogno per il riscaldamento\) +[\d.,]+ kWh/m² +)" NUM " kWh/m²"}),
     {"EPH,nd limite (kWh/m² anno)", kCompleto, X, "//edificioRiferimentoCL/EPhnd"},
-    {"EPH,nd limite (kWh/m² anno)", kMotore, M, ENGINE("EPHndLim")},
+    Solo(SE_VERIFICA("EPHndLim"), {"EPH,nd limite (kWh/m² anno)", kMotore, M, ENGINE("EPHndLim")}),
     {"EPC,nd (kWh/m² anno)", kApe, S, R"(EPC,nd \(kWh/m² anno\): )" NUM},
     Cifre(4, {"EPC,nd (kWh/m² anno)", kCompleto, X, REALE "/indiciPrestazione/EPcnd"}),
     {"EPC,nd (kWh/m² anno)", kCompleto, X, MESI("raffrescamento/involucro", "QCnd"), 0.06, kArea},
     Solo(kNuovo, {"EPC,nd (kWh/m² anno)", kL10, S, R"(EPC,nd \(fabbisogno per il raffrescamento\) +)" NUM " kWh/m²"}),
-    {"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +)" NUM, -1, kArea},
+    PerZona({"EPC,nd (kWh/m² anno)", kDettaglio, S, R"(QC,nd annuo +)" NUM, -1, kArea}),
     {"EPC,nd (kWh/m² anno)", kMotore, M, SERIE("QCnd"), -1, kArea},
     // H'T and the limits are figures of the checks, which the results file keeps with them.
     Solo(kNuovo, {"H'T (W/m²K)", kL10, S, R"(H'T: )" NUM R"( \(limite)"}),
     {"H'T (W/m²K)", kCompleto, X, REALE "/indiciPrestazione/HT"},
-    {"H'T (W/m²K)", kMotore, M, ENGINE("HT")},
+    Solo(SE_VERIFICA("HT"), {"H'T (W/m²K)", kMotore, M, ENGINE("HT")}),
     Solo(kNuovo, {"H'T limite (W/m²K)", kL10, S, R"(H'T: [\d,]+ \(limite )" NUM R"(\))"}),
-    {"H'T limite (W/m²K)", kMotore, M, ENGINE("HTlim")},
+    Solo(SE_VERIFICA("HTlim"), {"H'T limite (W/m²K)", kMotore, M, ENGINE("HTlim")}),
     {"Asol,est/Asup,utile", kApe, S, R"(Asol,est/Asup utile +)" NUM},
     Cifre(4, {"Asol,est/Asup,utile", kStandard, X, "//datiFabbricato/rapportoAsolAsupUtile"}),
     Solo(kNuovo, {"Asol,est/Asup,utile", kL10, S, R"(Asol,est/Asup,utile: )" NUM}),
@@ -262,6 +284,10 @@ std::vector<Lettura> Letture()
     Cifre(2, {"ηW", kStandard, X, "//datiImpianti/produzioneACS/efficienza"}),
     {"ηW", kCompleto, X, REALE "/indiciPrestazione/ETAw"},
     Solo(kNuovo, {"ηW", kL10, S, R"(ηW \(rendimento medio stagionale dell'acqua calda\) +([\d,]+))"}),
+    Solo(R"(X +Climatizzazione estiva\b)", {"ηC", kApe, S, R"(\n Climatizzazione estiva +([\d,]+) +[\d.,]+ +[\d.,]+\n)"}),
+    Solo("boolean(//datiImpianti/climatizzazioneEstiva/efficienza)",
+         Cifre(2, {"ηC", kStandard, X, "//datiImpianti/climatizzazioneEstiva/efficienza"})),
+    Solo(kNuovo, {"ηC", kL10, S, R"(ηC \(rendimento medio stagionale del raffrescamento\) +(\d+,\d+|---))"}),
     {"EPH,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*riscaldamento )" NUM},
     {"EPW,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*acqua calda sanitaria )" NUM},
     {"EPC,nren (kWh/m² anno)", kApe, S, R"(EPnren per servizio \(kWh/m² anno\):[^\n]*raffrescamento )" NUM},
@@ -279,7 +305,8 @@ std::vector<Lettura> Letture()
     Cifre(0, {"Energia elettrica dalla rete (kWh anno)", kStandard, X, "//prestazioneImpianti/energiaElettricaRete/consumoAnnuo", -1,
      "", Tipo::Numero, true}),
     {"Energia elettrica dalla rete (kWh anno)", kCompleto, X, REALE "/energiaElettrica/Qelrete"},
-    {"Energia elettrica dalla rete (kWh anno)", kMotore, M, R"(\nCertificazione/Qelrdel/Qelrdel\w: ([^\n]*))"},
+    Meno(R"(\nCertificazione/Qelused/Qelused\w: ([^\n]*))",
+         {"Energia elettrica dalla rete (kWh anno)", kMotore, M, R"(\nCertificazione/(?:Qelin/Qelin|Qaux/Qaux)\w: ([^\n]*))"}),
     {"Solare termico (kWh anno)", kApe, S, R"(\n Solare termico(?: +X +)" NUM R"( +kWh)?\n)", -1, "", Tipo::Numero, true},
     Cifre(0, {"Solare termico (kWh anno)", kStandard, X, "//prestazioneImpianti/solareTermico/consumoAnnuo", -1, "", Tipo::Numero,
      true}),
@@ -290,7 +317,8 @@ std::vector<Lettura> Letture()
     {"Energia esportata (kWh anno)", kApe, S, R"(Energia esportata \(kWh/anno\): )" NUM},
     Cifre(0, {"Energia esportata (kWh anno)", kStandard, X, "//datiEnergetici/energiaEsportata"}),
     {"Energia esportata (kWh anno)", kCompleto, X, REALE "/energiaElettrica/Qelexp"},
-    {"Energia esportata (kWh anno)", kCompleto, X, "//fotovoltaico/risultati/valoriAnnuali/energiaEsportata"},
+    Solo("boolean(//fotovoltaico)",
+         {"Energia esportata (kWh anno)", kCompleto, X, "//fotovoltaico/risultati/valoriAnnuali/energiaEsportata"}),
     {"Energia esportata (kWh anno)", kL10, S, R"(di cui esportata Qexp +([\d.]+) kWh)"},
     {"Energia esportata (kWh anno)", kMotore, M, R"(\nCertificazione/Qelsurplus/Qelsurplus\w: ([^\n]*))"},
     {"Energia elettrica prodotta in situ (kWh anno)", kL10, S, R"(Energia elettrica prodotta in situ[^\n]*? +([\d.]+) kWh)"},
@@ -382,8 +410,11 @@ std::vector<Lettura> Letture()
     {"Foglio", kCompleto, X, "//ape2015//datiCatastali/foglio", -1, "", Tipo::Testo},
     {"Particella", kApe, S, R"(Particella: *(\S*))", -1, "", Tipo::Testo},
     {"Particella", kStandard, X, "//datiCatastali/particella", -1, "", Tipo::Testo},
+    // Several units: the first and the last, "1 6" in the box, "1-6" in the heading.
     {"Subalterno", kApe, S, R"(\n Subalterni: *(\S*))", -1, "", Tipo::Testo},
-    {"Subalterno", kApe, S, R"(Foglio \S+, Par \S+, Sub (\S+)\n)", -1, "", Tipo::Testo},
+    {"Subalterno", kApe, S, R"(Foglio \S+, Par \S+, Sub ([^\s-]+)(?:-\S+)?\n)", -1, "", Tipo::Testo},
+    Solo(R"(, Sub \S+-\S+\n)", {"Ultimo subalterno", kApe, S, R"(\n Subalterni: *\S+ +(\S+)\n)", -1, "", Tipo::Testo}),
+    Solo(R"(, Sub \S+-\S+\n)", {"Ultimo subalterno", kApe, S, R"(, Sub \S+-(\S+)\n)", -1, "", Tipo::Testo}),
     {"Dichiarazione di indipendenza (caso)", kApe, S, R"(ai sensi del\s+comma ([a-d])\))", -1, "", Tipo::Testo},
     {"Dichiarazione di indipendenza (caso)", kStandard, X, "translate(//dichiarazioneIndipendenza, '0123', 'abcd')", -1,
      "", Tipo::Testo},
@@ -410,13 +441,14 @@ std::vector<Lettura> Letture()
             const Servizio &v = kServizi[s];
             const std::string figura = std::string("EP") + v.Lettera + "," + e.Nome + " (kWh/m² anno)";
             r.push_back({figura, kDettaglio, S,
-                         std::string(R"(\nEnergia primaria )") + e.Dettaglio + R"( \[kWh\]\n[^\n]*\n(?:(?: [HCWVL] [^\n]*\n)*? )" +
+                         // The table may run onto the next page: its rows are read up to its total.
+                         std::string(R"(\nEnergia primaria )") + e.Dettaglio + R"( \[kWh\]\n(?:(?:(?!\n Totale )[\s\S])*?\n )" +
                              v.Lettera + R"((?: +[\d.]+){12} +([\d.]+)\n)?)",
                          0.5, kArea, Tipo::Numero, true});
             r.push_back(Cifre(4, {figura, kCompleto, X, std::string(REALE "/indiciPrestazione/EP/") + e.Completo + "/EP" + v.Completo}));
             if (e.Motore) r.push_back({figura, kMotore, M, std::string(R"(\nCertificazione/)") + e.Motore + v.Motore + R"(: ([^\n]*))", -1, kArea});
             if (e.ColonnaApe < 0) continue;
-            const std::string numeri = e.ColonnaApe == 0 ? R"( +(?:[\d,]+ +)?([\d.,]+) +[\d.,]+)" : R"( +(?:[\d,]+ +)?[\d.,]+ +([\d.,]+))";
+            const std::string numeri = e.ColonnaApe == 0 ? R"( +(?:(?:[\d,]+|---) +)?([\d.,]+) +[\d.,]+)" : R"( +(?:(?:[\d,]+|---) +)?[\d.,]+ +([\d.,]+))";
             r.push_back({figura, kApe, S, std::string(R"(\n )") + v.Ape + "(?:" + numeri + R"()?\n)", -1, "", Tipo::Numero, true});
             r.push_back(Cifre(2, {figura, kStandard, X, std::string("//datiImpianti/") + v.Standard + "/prestazione/ep" + e.Nome, -1, "",
                                   Tipo::Numero, true}));
@@ -430,11 +462,14 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa",
-     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+    {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
-    {"riqualificazione", {{kApe, 43}, {kL10, 23}}},
+    {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 24}, {kTarga, 2}}},
+    {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 24}}},
+    {"ufficio", {{kCompleto, 82}, {kStandard, 46}, {kApe, 50}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
 };
 
 std::string LeggiFile(const fs::path &file)
@@ -578,7 +613,7 @@ public:
     {
         if (l.Se.empty()) return true;
         if (l.Come == Formato::Xml) return Xml(l.Uscita).Leggi(l.Se).Testo == "true";
-        return std::regex_search(Testo(l.Uscita), std::regex(l.Se));
+        return std::regex_search(TestoDi(l), std::regex(l.Se));
     }
 
     Valore Leggi(const Lettura &l)
@@ -593,13 +628,13 @@ public:
                 v.Assente = true;
             }
         } else {
-            const std::string &testo = l.Come == Formato::Motore && l.Uscita == std::string(kMotore) ? Motore() : Testo(l.Uscita);
+            const std::string &testo = TestoDi(l);
             const std::regex re(l.Dove, std::regex::ECMAScript | std::regex::multiline);
             // The engine's figure may be the sum of several lines (one per service).
             std::string trovato;
             int volte = 0;
             for (auto it = std::sregex_iterator(testo.begin(), testo.end(), re); it != std::sregex_iterator(); ++it) {
-                if (l.Uscita != std::string(kMotore) && volte) break;
+                if (l.Uscita != std::string(kMotore) && !l.Zone && volte) break;
                 trovato += (volte++ ? " " : "") + (*it).str(1);
             }
             if (!volte)
@@ -628,20 +663,45 @@ public:
             if (!bene) v.Errore = "\"" + v.Testo + "\" is not a number";
             v.Numero = somma;
             v.Tolleranza = l.Tolleranza >= 0 ? l.Tolleranza : tolleranza;
+            if (bene && !l.Meno.empty()) {
+                Lettura parte = l;
+                parte.Dove = l.Meno;
+                parte.Meno.clear();
+                const Valore sottratto = Leggi(parte);
+                if (!sottratto.Errore.empty()) v.Errore = "what to subtract: " + sottratto.Errore;
+                v.Numero -= sottratto.Numero;
+                v.Tolleranza += sottratto.Tolleranza;
+            }
             return v;
         }
-        const std::optional<double> n = Numero(v.Testo, l.Come);
-        if (!n) {
+        // Zone by zone: each number with the digits it is printed with.
+        double somma = 0, tolleranza = 0;
+        std::istringstream voci(v.Testo);
+        for (std::string voce; voci >> voce;) {
+            const std::optional<double> n = Numero(voce, l.Come);
+            if (!n) {
+                v.Errore = "\"" + v.Testo + "\" is not a number";
+                return v;
+            }
+            somma += *n;
+            tolleranza += MezzaUnita(voce, l.Come == Formato::Stampa ? ',' : '.');
+        }
+        if (v.Testo.find_first_not_of(' ') == std::string::npos) {
             v.Errore = "\"" + v.Testo + "\" is not a number";
             return v;
         }
-        v.Numero = *n;
-        v.Tolleranza = l.Tolleranza >= 0 ? l.Tolleranza : MezzaUnita(v.Testo, l.Come == Formato::Stampa ? ',' : '.');
+        v.Numero = somma;
+        v.Tolleranza = l.Tolleranza >= 0 ? l.Tolleranza : tolleranza;
         if (l.Decimali >= 0) v.Tolleranza = std::min(v.Tolleranza, 0.5 * std::pow(10.0, -l.Decimali));
         return v;
     }
 
 private:
+    // What a reading of a print reads: of the engine dump, the building's own part.
+    const std::string &TestoDi(const Lettura &l)
+    {
+        return l.Come == Formato::Motore && l.Uscita == std::string(kMotore) ? Motore() : Testo(l.Uscita);
+    }
     const std::string &Testo(const std::string &nome)
     {
         std::string &testo = testi[nome];
@@ -821,13 +881,14 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
                       "<emissioniCO2>3087.09</emissioniCO2><zero>0</zero></prestazioneImpianti>"
                       "<datiFabbricato><ephnd>94</ephnd></datiFabbricato><datiImpianti/><subalterni><da/></subalterni></ape2015>");
     scrivi(kDettaglio, "Energia primaria non rinnovabile [kWh]\n Totale" + std::string(12 * 4, ' ') +
-                           "  16.462\n");
+                           "  16.462\n QH,nd annuo   10,5\n QH,nd annuo   4,5\n");
     scrivi(kL10, "Superficie disperdente S (inverno / estate)   360,00 / — m²\n"
                  "ηC (rendimento medio stagionale del raffrescamento)   ---\n");
     scrivi(kMotore, "[calcolo.xml]\nCertificazione/Aw = 16.3836\nCertificazione/QCnd: gen=0 feb=10.5\n"
+                    "Certificazione/Qelin/Qelinh: gen=10 feb=5\nCertificazione/Qelused/Qelusedh: gen=4 feb=1\n"
                     "[calcoloRef.xml]\nCertificazione/Aw = 11.47\n");
     scrivi(kCompleto, "<documento><superficieVetrataTotale>11.47</superficieVetrataTotale><QCnd>10.5</QCnd>"
-                      "<ventilazione>1.2</ventilazione></documento>");
+                      "<ventilazione>1.2</ventilazione><QHnd>15</QHnd><Qelrete>10</Qelrete></documento>");
     const std::vector<Lettura> letture = {
         {kArea, kApe, S, R"(Superficie utile riscaldata \(m²\): (\d[\d.]*(?:,\d+)?))"},
         {"EPgl,nren", kApe, S, R"(EPgl,nren \(kWh/m² anno\): (\d[\d.]*(?:,\d+)?))"},
@@ -864,6 +925,12 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
         {"Finestre", kMotore, M, ENGINE("Aw")},
         {"QCnd", kCompleto, X, "//QCnd"},
         {"QCnd", kMotore, M, SERIE("QCnd")},
+        // A building of two zones, which the detail prints one by one.
+        PerZona({"Zone", kDettaglio, S, R"(QH,nd annuo +(\d[\d.]*(?:,\d+)?))"}),
+        {"Zone", kCompleto, X, "//QHnd"},
+        // The grid's share: what the generator draws less what the production covered.
+        Meno(R"(\nCertificazione/Qelused/Qelused\w: ([^\n]*))", {"Rete", kMotore, M, R"(\nCertificazione/Qelin/Qelin\w: ([^\n]*))"}),
+        {"Rete", kCompleto, X, "//Qelrete"},
     };
     std::map<std::string, int> letti;
     const std::string errori = Confronta(letture, cartella, letti);
@@ -888,9 +955,11 @@ TEST(CoerenzaUscite, readsTheOutputsAsTheyArePrintedAndReportsEveryDisagreement)
     EXPECT_NE(errori.find("Vuota ma stampata is not the same"), std::string::npos) << errori;
     EXPECT_NE(errori.find("Finestre is not the same"), std::string::npos) << errori;
     EXPECT_EQ(errori.find("QCnd is not"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Zone is not"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find("Rete is not"), std::string::npos) << errori;
     // The figures found in each output; a figure printed as absent, or a label no longer
     // found, is one less, and the kept counts say so.
-    const std::map<std::string, int> attesi = {{kApe, 7}, {kStandard, 7}, {kDettaglio, 1}, {kL10, 1}, {kMotore, 2}, {kCompleto, 3}};
+    const std::map<std::string, int> attesi = {{kApe, 7}, {kStandard, 7}, {kDettaglio, 2}, {kL10, 1}, {kMotore, 3}, {kCompleto, 5}};
     EXPECT_EQ(letti, attesi);
     EXPECT_EQ(ConfrontaConteggi("prova", letti, {{"prova", attesi}}), "");
     std::map<std::string, int> uno_di_meno = attesi;

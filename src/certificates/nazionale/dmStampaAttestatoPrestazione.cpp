@@ -619,8 +619,12 @@ void TStampaAttestatoPrestazione::FillVariables()
     auto efficiency = [&](engine::TUNIServizio Service, const engine::IUNIDoubleCollectionPtr &Need,
                           const char *Element, const char *Name) {
         const engine::IUNIServiziDoubleCollectionPtr qp = Certificazione->GetQPnren();
+        const engine::IUNIServiziDoubleCollectionPtr qr = Certificazione->GetQPren();
         const double p = qp ? Annual(qp->GetServizio(Service)) : 0.0;
-        if (!(std::fabs(p) > 1e-8)) {
+        const double r = qr ? Annual(qr->GetServizio(Service)) : 0.0;
+        // The 2015 efficiency is the need over the total primary energy: a service the
+        // building's own production covers has one though it takes nothing non-renewable.
+        if (!(std::fabs(model2015 ? p + r : p) > 1e-8)) {
             EkRTF1.SetVariable(Name, Variant(std::string("---")));
         } else if (!model2015) {
             EkRTF1.SetVariable(Name, Variant(reports::FormatFloatPattern("0.0", Annual(Need) / p * 100) + "%"));
