@@ -1190,6 +1190,9 @@ void TEdificioLayoutForm::SaveLayout()
     CommitFormEdit(this);
     CheckRoofHeights();
     FStorage->Save();
+    // The snap, grid and view go with the drawing they were drawn with: written
+    // only when the window closes, they would miss a document saved before that.
+    SaveCADSettings();
     FModified = false;
 }
 

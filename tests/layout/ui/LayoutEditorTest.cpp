@@ -589,6 +589,23 @@ private slots:
         delete second;
     }
 
+    void theSnapAndTheGridAreStoredWithTheSavedDrawing()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e && e->CADCanvas());
+        e->CADDocument().SetSnapToGrid(true);
+        e->CADCanvas()->Grid().SetVisible(true);
+        e->SaveLayout();
+        // Another window reading the document as saved, the first still open.
+        auto *second = framework::ui::TRibbonForm::Create<TEdificioLayoutForm>(nullptr, d.Storage());
+        second->RefreshLayout();
+        QVERIFY(second->CADDocument().SnapToGrid());
+        QVERIFY(!second->CADCanvas() || second->CADCanvas()->Grid().Visible());
+        delete second;
+    }
+
     void theRoofPageListsTheVerticesAndGuardsTheFixedHeights()
     {
         Programma programma;
