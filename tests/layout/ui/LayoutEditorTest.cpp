@@ -1164,6 +1164,9 @@ private slots:
         auto *archive = dynamic_cast<archives::ui::TArchiveStruttureForm *>(framework::ui::CurrentArchiveForm());
         QVERIFY(archive);
         QCOMPARE(archive->Kind(), 1);
+        // The project's walls hang from a root named as the archive.
+        QVERIFY(archive->Tree->Data().FirstTopLevel());
+        QCOMPARE(QString::fromStdString(archive->Tree->Data().FirstTopLevel()->Text), QString("Pareti"));
         archive->ReleaseArchive();
         QVERIFY(!framework::ui::CurrentArchiveForm());
         // The button's own click: the same archive again, for the same kind.
