@@ -360,11 +360,13 @@ std::string CondizioneArchivioStrutture(int kind, bool document, int folderID, u
     return w;
 }
 
-std::string SqlAlberoDocumentoStrutture(int folderID, bool scenario)
+std::string SqlAlberoDocumentoStrutture(int folderID, bool scenario, const std::string &Titolo)
 {
+    std::string titolo;
+    for (char c : Titolo) titolo += c == '\'' ? std::string("''") : std::string(1, c);
     return "SELECT *, Strutture.ID AS StruttID FROM (SELECT ID, 1 AS ParentID, Nome, Posizione, Tipo FROM Tree WHERE "
            "(ParentID = " + std::to_string(folderID) + ") AND (Scenario = " + (scenario ? "True" : "False") +
-           ") UNION SELECT TOP 1 1 AS ID, Null AS ParentID, '' AS Nome, 1 AS Posizione, 1 AS Tipo FROM DatiGenerali "
+           ") UNION SELECT TOP 1 1 AS ID, Null AS ParentID, '" + titolo + "' AS Nome, 1 AS Posizione, 1 AS Tipo FROM DatiGenerali "
            "ORDER BY ParentID, Posizione) AS Tree LEFT JOIN Strutture ON Tree.ID = Strutture.ID";
 }
 

@@ -167,8 +167,9 @@ int CartellaDocumentoStrutture(int kind);
 void InizializzaNuovaStruttura(db::TDataSet &record, int kind, int parentTipo);
 // The WHERE terms of the window (besides the base condition).
 std::string CondizioneArchivioStrutture(int kind, bool document, int folderID, uint8_t mask);
-// The current-document tree of the window.
-std::string SqlAlberoDocumentoStrutture(int folderID, bool scenario);
+// The current-document tree of the window: the folder's structures under one
+// root row named Titolo.
+std::string SqlAlberoDocumentoStrutture(int folderID, bool scenario, const std::string &Titolo);
 
 // The windows of the user archive whose under-window wall is the structure
 // (Tipo 50/51), any structure of the folder (Tipo 2) or any structure (root).

@@ -38,7 +38,8 @@ TSegnale SegnaleScostamento(std::optional<double> Scostamento)
 TSegnale SegnaleTempoRitorno(std::optional<double> Anni)
 {
     if (!Anni || !std::isfinite(*Anni)) return TSegnale::Rosso;
-    if (RoundHalfEven(*Anni) >= 10) return TSegnale::Rosso;
+    // Red is the legend's "oltre 10 anni": ten years is still green.
+    if (RoundHalfEven(*Anni) > 10) return TSegnale::Rosso;
     if (*Anni == 0) return TSegnale::Giallo;
     return TSegnale::Verde;
 }

@@ -1249,7 +1249,7 @@ void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
     struct TMedia {
         std::string Vettore, Unita, UnitaPrezzo;
         int N = 0;
-        double Consumo = 0, Prezzo = 0, Primario = 0;
+        double Consumo = 0, Prezzo = 0, Primario = 0, Costo = 0;
     };
     std::vector<TMedia> medie;
     for (int i = 0; fatture && i < fatture->GetCount(); ++i) {
@@ -1272,6 +1272,7 @@ void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
         it->Consumo += f->GetConsumo();
         it->Prezzo += f->GetPrezzo();
         it->Primario += primario;
+        it->Costo += f->GetCosto();
     }
     std::vector<double> primari, costi, prezzi;
     std::vector<std::string> vettori;
@@ -1287,9 +1288,10 @@ void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
                       {"UnitaPrezzo", Variant(m.UnitaPrezzo)},
                       {"ConsumoPrimario", Variant(m.Primario / m.N)}});
         vettori.push_back(m.Vettore);
-        // The whole of the bills beside their whole cost, not one bill's mean.
+        // The whole of the bills beside what the bills cost: a mean price times
+        // the whole quantity is not what was paid when the prices differ.
         primari.push_back(double(std::lround(m.Primario)));
-        costi.push_back(double(std::lround(m.Prezzo / m.N * m.Consumo)));
+        costi.push_back(double(std::lround(m.Costo)));
         prezzi.push_back(m.Prezzo / m.N);
     }
     Fatture.First();

@@ -575,7 +575,9 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
         if ((dragging || inserting || placing || FState == stEditShape) &&
             !(PanMode && (inserting || FState == stEditShape))) {
             FOrthoFlag = FOrtho || (sh & ssShift);
-            if (dragging && HitInfo == htShape)
+            // A drag moves by whole grid steps from where it was taken: a grip
+            // off the grid (a wall's far face) keeps its offset and the wall its slope.
+            if (dragging)
                 w = VectorAdd(box.BasePoint, SnapToGridOffset(*device, VectorSub(w, box.BasePoint), FSnapToGrid));
             else
                 w = SnapToGridPoint(*device, w, FSnapToGrid);

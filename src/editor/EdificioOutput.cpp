@@ -217,6 +217,18 @@ std::string DomandaRisultatoNonValido(TDocument &Document)
     return avviso.empty() ? avviso : avviso + "\r\nContinuare comunque?";
 }
 
+std::string DomandaInterventiDiagnosi(TDocument &Document)
+{
+    if (Document.HasCalcResults(document::rfScenariDiagnosi) ||
+        !db::SQLHasRecords("SELECT TOP 1 ScenariInterventi.ID FROM ScenariInterventi INNER JOIN Tree ON "
+                           "ScenariInterventi.ID = Tree.ID",
+                           Document.Connection))
+        return {};
+    return "Gli interventi migliorativi non sono calcolati per la diagnosi energetica: la relazione non conterrà "
+           "la parte \"Interventi di miglioramento\". Per includerla, eseguire \"Importa interventi migliorativi\" "
+           "nella pagina della diagnosi.\r\nContinuare comunque?";
+}
+
 void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInterfacciaUscita &Finestra)
 {
     if (Comando == TComandoUscita::SendCened2)
@@ -269,6 +281,10 @@ void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInt
         if (!Finestra.Scegli(scelta, ElencoCertificazioni(Document), certificazione, dettaglio)) return;
     }
     if (!confermaRisultato()) return;
+    if (Comando == TComandoUscita::StampaRelazioneDiagnosi) {
+        const std::string domanda = DomandaInterventiDiagnosi(Document);
+        if (!domanda.empty() && !(Finestra.Conferma && Finestra.Conferma(domanda))) return;
+    }
     // The targets read the current certification row; afterwards the
     // document's certifications stand where the user left them, also when
     // the target failed.

@@ -132,6 +132,11 @@ struct TInterfacciaUscita {
 // The question before a print or export of a calculated result that is not
 // valid, naming what is missing; "" when the result is valid or there is none.
 std::string DomandaRisultatoNonValido(document::TDocument &Document);
+// The question before the audit report when the document has improvement
+// measures but their audit results are not there (never calculated, or
+// dropped when the scenarios were calculated again): the report would lack
+// its improvements part. Empty when there is nothing to ask.
+std::string DomandaInterventiDiagnosi(document::TDocument &Document);
 
 // Runs a command of the window: confirms pending edits, asks the chooser,
 // checks, asks (Conferma) before using a result that is not valid, and calls

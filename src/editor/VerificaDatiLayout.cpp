@@ -100,7 +100,9 @@ void TControlliEdificio::CheckLayoutRooms()
                 continue;
             }
             if (room->RoomBelow()) continue;
-            if (room->ID_Zona == 0) AddCheck(E, nodo, FormatLocalizzazione(id, "cbZona"), "Locale: Zona termica non definita");
+            if (room->ID_Zona == 0)
+                AddCheck(E, nodo, FormatLocalizzazione(id, "cbZona"),
+                         "Locale: Zona termica non definita (\"" + room->Nome() + "\")");
             if (!room->ZonaHasParent) continue;
             if (!(room->Ti > 0))
                 AddCheck(E, nodo, FormatLocalizzazione(id, "edTi"), "Locale: Temperatura interna locale");
@@ -190,7 +192,8 @@ void TControlliEdificio::CheckLayoutRoomStructures()
                     if (!seg.AdjacentRoom && kind == 1) {
                         const int a = adiacenza(W->IDZonaAdiacente());
                         if (a == 0)
-                            AddCheck(E, nodo, FormatLocalizzazione(oggetto, "cbTipoZona"), "Parete: Zona adiacente");
+                            AddCheck(E, nodo, FormatLocalizzazione(oggetto, "cbTipoZona"),
+                                     "Parete: Zona adiacente (locale \"" + part->Nome() + "\")");
                         else if (a == 2)
                             AddCheck(E, nodo, FormatLocalizzazione(oggetto, "cbTipoZona"),
                                      "Parete: Zona adiacente calcolata analiticamente");
@@ -265,7 +268,7 @@ void TControlliEdificio::CheckLayoutRoomStructures()
         if (kind == 3 || kind == 4 || kind == 5) {
             const int a = adiacenza(s.IDZonaAdiacente);
             if (a == 2) AddCheck(E, nodo, loc(L, "Solai.b", id), "Solaio: Zona adiacente calcolata analiticamente");
-            else if (a == 0) AddCheck(E, nodo, loc(L, "Solai.b", id), "Solaio: Zona adiacente");
+            else if (a == 0) AddCheck(E, nodo, loc(L, "Solai.b", id), "Solaio: Zona adiacente (" + T + ")");
         }
     }
     for (const auto &[head, R] : richieste) {

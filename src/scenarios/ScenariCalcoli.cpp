@@ -390,7 +390,7 @@ void TScenariCalcoli::WriteIntervento(const CertificazionePtr &Certificazione, i
 }
 
 void TScenariCalcoli::WriteScenario(const CertificazionePtr &Certificazione, int ScenarioID, Currency Totale,
-                                    const IXMLNodePtr &Root)
+                                    const IXMLNodePtr &Root, const std::set<int> &Superati)
 {
     FPiano.Clear();
     IXMLNodePtr certificazioneNode = FindCertificazioneNode(Root, Certificazione->GetID());
@@ -403,6 +403,8 @@ void TScenariCalcoli::WriteScenario(const CertificazionePtr &Certificazione, int
         IXMLNodePtr e = interventi->GetChild(i);
         if (!e || e->GetName() != "intervento") continue;
         ++n;
+        IXMLNodePtr id = e->FindChild("id");
+        if (id && Superati.count(id->GetAsInteger())) continue;
         const auto importo = [&](const char *name) {
             IXMLNodePtr v = e->FindChild(name);
             return v ? Currency::FromDouble(v->GetAsFloat()) : Currency();
@@ -467,11 +469,12 @@ void TScenariCalcoli::Calcola(framework::IWaitCallback *Callback, const IXMLNode
     for (const Scenario &s : scenari) {
         Currency totale;
         const std::vector<Intervento> interventi = Interventi(s.ID);
+        const std::set<int> superati = InterventiSuperati(interventi);
         for (const Intervento &row : interventi) {
             if (Callback) Callback->SetProgressText(testo(s.Descrizione, row.Descrizione));
             FShares.clear();
             FUnitaCalcolate.reset();
-            totale += row.Costo;
+            if (!superati.count(row.ID)) totale += row.Costo;
             CalculateIntervento(row);
             ComputeShares(row);
             // A plant or zone measure reaches the units its shares found.
@@ -495,7 +498,7 @@ void TScenariCalcoli::Calcola(framework::IWaitCallback *Callback, const IXMLNode
         }
         certificazioni = FEngine->GetCertificazioni();
         for (int c = 0; c < certificazioni->GetCount(); ++c)
-            WriteScenario(certificazioni->GetItem(c), s.ID, totale, Root);
+            WriteScenario(certificazioni->GetItem(c), s.ID, totale, Root, superati);
     }
 }
 

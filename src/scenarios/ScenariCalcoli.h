@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
     void ComputeShares(const Intervento &Row);
     // The measures of a scenario in tree order.
     std::vector<Intervento> Interventi(int ScenarioID);
+    // The structure and window measures of the list (tree order) whose every
+    // element a measure above them also replaces, on all their units: the
+    // combined calculation applies nothing of them, so it does not charge them.
+    std::set<int> InterventiSuperati(const std::vector<Intervento> &Interventi);
     // The measure's dwelling units; with ExplicitOnly false an empty list
     // becomes every unit of the project.
     std::vector<int> OpenInterventoSubalterni(int InterventoID, bool ExplicitOnly);
@@ -102,7 +107,7 @@ private:
     void WriteIntervento(const CertificazionePtr &Certificazione, int ScenarioID, const Intervento &Row,
                          const std::vector<int> &Units, const IXMLNodePtr &Root);
     void WriteScenario(const CertificazionePtr &Certificazione, int ScenarioID, Currency Totale,
-                       const IXMLNodePtr &Root);
+                       const IXMLNodePtr &Root, const std::set<int> &Superati = {});
     // The indices after a measure or scenario, from "ETh" to the plan.
     void WriteRisultati(const CertificazionePtr &Certificazione, const IXMLNodePtr &Node, bool Scenario,
                         const IXMLNodePtr &CertificazioneNode, Currency Costo);

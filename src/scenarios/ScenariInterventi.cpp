@@ -115,6 +115,31 @@ std::vector<int> TScenariCalcoli::OpenInterventoSubalterni(int InterventoID, boo
     return units;
 }
 
+std::set<int> TScenariCalcoli::InterventiSuperati(const std::vector<Intervento> &Interventi)
+{
+    struct TSostituzioni {
+        std::set<int> Elementi, Unita;
+    };
+    std::vector<TSostituzioni> sopra;
+    std::set<int> superati;
+    for (const Intervento &r : Interventi) {
+        if (r.Tipo < 1 || r.Tipo > 6) continue;
+        TSostituzioni s;
+        auto q = Apri(FDocument, "SELECT RifID FROM Tree WHERE ParentID = ? AND RifID IS NOT NULL", Variant(r.ID));
+        for (q->First(); !q->Eof(); q->Next()) s.Elementi.insert(q->FieldByName("RifID").AsInteger());
+        for (int u : OpenInterventoSubalterni(r.ID, false)) s.Unita.insert(u);
+        const auto coperto = [&](int elemento) {
+            return std::any_of(sopra.begin(), sopra.end(), [&](const TSostituzioni &a) {
+                return a.Elementi.count(elemento) &&
+                       std::includes(a.Unita.begin(), a.Unita.end(), s.Unita.begin(), s.Unita.end());
+            });
+        };
+        if (!s.Elementi.empty() && std::all_of(s.Elementi.begin(), s.Elementi.end(), coperto)) superati.insert(r.ID);
+        sopra.push_back(std::move(s));
+    }
+    return superati;
+}
+
 std::vector<IUNIZonaTermicaPtr> TScenariCalcoli::AffectedZones(int InterventoID)
 {
     std::vector<IUNIZonaTermicaPtr> zone;

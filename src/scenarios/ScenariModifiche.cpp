@@ -190,6 +190,32 @@ int AddCentraleElettrica(document::TDocument &Document, int InterventoID)
                              0);
 }
 
+std::vector<std::string> AltriInterventiSullElemento(document::TDocument &Document, int InterventoID, int RifID)
+{
+    const Variant scenario = db::LookupValue(Document.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", InterventoID);
+    std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(
+        Document.Connection,
+        "SELECT DISTINCT Misura.Nome, Misura.Posizione FROM Tree INNER JOIN Tree AS Misura ON Tree.ParentID = Misura.ID "
+        "WHERE Misura.ParentID = ? AND Misura.Tipo = ? AND Misura.ID <> ? AND Tree.RifID = ? AND Tree.Tipo IN (?, ?) "
+        "ORDER BY Misura.Posizione",
+        Variant::Array({scenario, kNodoIntervento, InterventoID, RifID, kNodoStrutturaScenario, kNodoFinestraScenario}));
+    q->Open();
+    std::vector<std::string> nomi;
+    for (q->First(); !q->Eof(); q->Next()) nomi.push_back(q->FieldByName("Nome").AsString());
+    return nomi;
+}
+
+std::string AvvisoSovrapposizione(document::TDocument &Document, int InterventoID, int RifID)
+{
+    const std::vector<std::string> altri = AltriInterventiSullElemento(Document, InterventoID, RifID);
+    if (altri.empty()) return {};
+    std::string elenco;
+    for (const std::string &n : altri) elenco += (elenco.empty() ? "\"" : ", \"") + n + "\"";
+    return "\"" + Document.GetTreeNodeName(Variant(RifID)) + "\" è sostituito anche da " + elenco +
+           " nello stesso scenario. Nella prestazione raggiungibile prevale l'intervento più in alto nell'elenco; "
+           "un intervento che così non applica nulla non è conteggiato nel suo costo.";
+}
+
 int AddStrutturaProgetto(document::TDocument &Document, int InterventoID, int StrutturaID, int Posizione)
 {
     const std::string nome = NomeUnicoScenario(Document, InterventoID, Document.GetTreeNodeName(Variant(StrutturaID)));

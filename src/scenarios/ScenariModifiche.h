@@ -56,6 +56,12 @@ int AddCentraleElettrica(document::TDocument &Document, int InterventoID);
 // A project structure or window in a measure of its kind (RifID the
 // project element, the row and the layers copied under the new node), at
 // Posizione among the measure's elements (0: last). Answers the new node.
+// The other measures of the scenario of InterventoID whose structures or
+// windows already replace the project's element RifID, in tree order.
+std::vector<std::string> AltriInterventiSullElemento(document::TDocument &Document, int InterventoID, int RifID);
+// What the user is told when the element just added to a measure is also
+// replaced by others of the same scenario; empty when it is not.
+std::string AvvisoSovrapposizione(document::TDocument &Document, int InterventoID, int RifID);
 int AddStrutturaProgetto(document::TDocument &Document, int InterventoID, int StrutturaID, int Posizione);
 int AddFinestraProgetto(document::TDocument &Document, int InterventoID, int FinestraID, int Posizione);
 // A generator of another database (an archive) in a plant node of a

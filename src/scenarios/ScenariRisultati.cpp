@@ -165,7 +165,8 @@ std::vector<TAnnoPiano> LeggiPiano(const IXMLNodePtr &Piano)
 
 TRGB ColoreTempoRitorno(const std::optional<int> &Anni)
 {
-    if (Anni && *Anni < 10) return *Anni <= 0 ? TRGB {255, 255, 0} : TRGB {0, 128, 0};
+    // Red is the legend's "oltre 10 anni": ten years is still green.
+    if (Anni && *Anni <= 10) return *Anni <= 0 ? TRGB {255, 255, 0} : TRGB {0, 128, 0};
     return {255, 0, 0};
 }
 

@@ -57,8 +57,8 @@ TEST(ColoriDiagnosi, TempoDiRitorno)
         std::optional<double> Anni;
         TSegnale Atteso;
     } casi[] = {
-        {0.0, TSegnale::Giallo}, {3.0, TSegnale::Verde}, {9.0, TSegnale::Verde}, {9.5, TSegnale::Rosso},
-        {10.0, TSegnale::Rosso}, {25.0, TSegnale::Rosso}, {std::nullopt, TSegnale::Rosso},
+        {0.0, TSegnale::Giallo}, {3.0, TSegnale::Verde}, {9.0, TSegnale::Verde}, {9.5, TSegnale::Verde},
+        {10.0, TSegnale::Verde}, {10.4, TSegnale::Verde}, {10.5, TSegnale::Verde}, {11.0, TSegnale::Rosso}, {25.0, TSegnale::Rosso}, {std::nullopt, TSegnale::Rosso},
     };
     for (const Caso &c : casi) EXPECT_EQ(SegnaleTempoRitorno(c.Anni), c.Atteso) << (c.Anni ? *c.Anni : -999);
 }

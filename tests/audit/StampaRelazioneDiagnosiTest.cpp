@@ -896,11 +896,12 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
         ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
         EXPECT_EQ(img.size(), QSize(544, 422));
     }
-    // The primary energy of the bills' whole period beside their whole cost (400 Nm3 at 0,90 euro).
+    // The primary energy of the bills' whole period beside what they cost: 100 Nm3 at 0,80 euro
+    // and 300 at 1,00 are 380 euro, not the mean price 0,90 times 400 (360).
     EXPECT_EQ(r->GraficiSubalterno.FieldByName("ConsumoCombustibile").Value().AsBytes(),
               BarChartJpeg({double(std::lround(400 * 9.45 * 1.05))}, "Consumo", {}, "", {"Gas prova"}));
     EXPECT_EQ(r->GraficiSubalterno.FieldByName("CostoCombustibile").Value().AsBytes(),
-              BarChartJpeg({360}, "Costo", {}, "", {"Gas prova"}));
+              BarChartJpeg({380}, "Costo", {}, "", {"Gas prova"}));
     ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub1)));
     EXPECT_EQ(r->GraficiSubalterno.FieldByName("ConsumoCombustibile").Value().AsBytes().size(),
               BarChartJpeg({}, "Consumo", {}, "", {}).size());

@@ -10,6 +10,8 @@
 #include "engine/core/Main.h"
 #include "lib/util/Exceptions.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -320,6 +322,44 @@ TEST_F(EdificioOutputTest, AResultTheEngineMarkedNotValidIsPrintedOrExportedOnly
     conferma = true;
     EXPECT_EQ(Avviso(TComandoUscita::StampaAPE), "");
     EXPECT_EQ(aperti.size(), 1u) << "Yes prints";
+}
+
+// The document holds improvement measures whose audit results are not there
+// (the scenarios' calculation drops them): the audit report asks first, naming
+// what to run, and prints nothing on "No".
+TEST_F(EdificioOutputTest, TheAuditReportWithoutItsImprovementsAsksFirstNamingWhatToRun)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    doc->GetEngine()->GetErrors()->Clear();  // a valid result: only the question about the measures
+    EXPECT_EQ(DomandaInterventiDiagnosi(*doc), "") << "no measures, nothing to ask";
+    Esegui("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (NULL, 1, 184, 'Cappotto', 1)");
+    Esegui("INSERT INTO ScenariInterventi (ID, Tipo) VALUES (?, 1)", Valore("SELECT Max(ID) FROM Tree"));
+    const std::string domanda = DomandaInterventiDiagnosi(*doc);
+    EXPECT_NE(domanda.find("\"Importa interventi migliorativi\""), std::string::npos) << domanda;
+    std::vector<std::string> domande;
+    finestra.Conferma = [&](const std::string &d) {
+        domande.push_back(d);
+        return conferma;
+    };
+    risposta = certificazione;
+    conferma = false;
+    EXPECT_EQ(Avviso(TComandoUscita::StampaRelazioneDiagnosi), "");
+    EXPECT_EQ(domande, std::vector<std::string>{domanda});
+    EXPECT_TRUE(aperti.empty());
+    // Other prints do not need the audit's results.
+    domande.clear();
+    Avviso(TComandoUscita::StampaAPE);
+    EXPECT_TRUE(domande.empty());
+    // With the results there, nothing is asked.
+    const std::string file = doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::ofstream(file) << "<calcoli/>";
+    EXPECT_EQ(DomandaInterventiDiagnosi(*doc), "");
+    domande.clear();
+    aperti.clear();
+    EXPECT_EQ(Avviso(TComandoUscita::StampaRelazioneDiagnosi), "");
+    EXPECT_TRUE(domande.empty());
+    EXPECT_EQ(aperti.size(), 1u);
+    std::remove(file.c_str());
 }
 
 } // namespace

@@ -195,6 +195,23 @@ TEST_F(VerificaDatiLayout, ASlabWithoutAStructureIsNamedByItsRoomsAndFloor)
                          "Struttura del solaio tra i locali \"Soggiorno\" e \"Camera\" (piano \"Piano terra\")"}));
 }
 
+// Several rooms may lack a zone or have a wall or slab with no zone beside
+// it: each line says which.
+TEST_F(VerificaDatiLayout, AMissingZoneIsNamedByItsRoom)
+{
+    Disegna({true, 20}, {true, 20}, interpiano, 4);
+    lm::TKelvoManager &m = storage->Model();
+    m.GetFloor(0)->GetRoom(0)->ID_Zona = 0;
+    m.GetFloor(1)->GetWall(0)->SetStruttura(parete, 1);
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        if (m.GetSolaio(i).Locale1 && !m.GetSolaio(i).Locale2) lm::SetSolaioStruttura(m.GetSolaio(i), interpiano, 4, 0.2);
+    bool correggere = false;
+    const std::vector<std::string> righe = Controlla(correggere);
+    for (const char *attesa : {"Locale: Zona termica non definita (\"Soggiorno\")", "Parete: Zona adiacente (locale \"Camera\")",
+                               "Solaio: Zona adiacente (del locale \"Camera\")"})
+        EXPECT_NE(std::find(righe.begin(), righe.end(), attesa), righe.end()) << attesa;
+}
+
 TEST_F(VerificaDatiLayout, ARoomOfNoAreaIsInvalid)
 {
     Disegna({true, 20}, {true, 20}, interpiano, 4);

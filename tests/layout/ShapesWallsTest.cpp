@@ -457,3 +457,41 @@ TEST_F(ShapesFixture, AChainOfWallsOnTheInnerOutlineJoinsItsCornersAndClosesItsR
             doc.RemoveShape(w);
     }
 }
+
+// A grip dragged with the grid on moves by whole steps from where it was, also
+// when the grip lies off the grid (the far face of a 0.8 m wall): the wall
+// stays level and its body on its side.
+TEST_F(ShapesFixture, AGripDraggedWithTheGridMovesByWholeStepsAndKeepsTheWallLevel)
+{
+    doc.SetSnapToGrid(true);
+    doc.SnapSize = 1;
+    struct Case {
+        uint8_t side;
+        int grip;
+        TVector3 grab, drop;
+        double c0x, c0y, c1x, c1y;
+    } cases[] = {
+        {0, 2, {5, 0.8, 0}, {6.1, 0.95, 0}, 0, 0.8, 6, 0.8},   // the far face, pulled a step along
+        {0, 1, {5, 0, 0}, {5.9, 0.2, 0}, 0, 0, 6, 0},             // the reference face
+        {1, 3, {0, -0.8, 0}, {-1.1, -0.9, 0}, -1, -0.8, 5, -0.8},  // body below: its far face's start
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grip);
+        TCADWall *w = Wall(0, 0, 5, 0, 0.8, c.side);
+        w->SetSelected(true);
+        w->UpdateHandles(device);
+        Move(c.grab);
+        Press(c.grab);
+        ASSERT_EQ(w->HotHandle, c.grip);
+        Move(VectorAdd(c.grab, {3, 2.3, 0}), ssLeft);  // well beyond the drag threshold
+        Move(c.drop, ssLeft);
+        Release(c.drop);
+        EXPECT_EQ(w->Side, c.side);
+        const TVector3 a = w->GetCorner(0), b = w->GetCorner(1);
+        EXPECT_NEAR(a.Y, b.Y, 1e-9);  // level
+        EXPECT_NEAR(w->GetLength(), 6, 1e-9);
+        ExpectPoint(a, c.c0x, c.c0y);
+        ExpectPoint(b, c.c1x, c.c1y);
+        doc.RemoveShape(w);
+    }
+}

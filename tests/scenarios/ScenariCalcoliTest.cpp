@@ -521,9 +521,42 @@ TEST_F(Scenari, InTheCombinedCalculationTheMeasureHigherInTheTreePrevails)
     const double epAlto = Float(interventi->GetChild(0), "EP"), epBasso = Float(interventi->GetChild(1), "EP");
     EXPECT_LT(epAlto, epBasso);
     EXPECT_DOUBLE_EQ(Float(sc, "EP"), epAlto);
-    EXPECT_DOUBLE_EQ(Float(sc, "Costo"), 15000);
-    // The combined plan pays both measures.
-    EXPECT_EQ(sc->FindChild("pianoEconomico")->GetChild(0)->FindChild("flusso")->GetAsFloat(), -15000);
+    // The lower measure replaces nothing the higher one leaves: the combined plan pays only what it applies.
+    EXPECT_DOUBLE_EQ(Float(sc, "Costo"), 10000);
+    EXPECT_EQ(sc->FindChild("pianoEconomico")->GetChild(0)->FindChild("flusso")->GetAsFloat(), -10000);
+}
+
+TEST_F(Scenari, AMeasureOverriddenOnlyInPartIsStillCharged)
+{
+    Calcola();
+    const int altro = Nodo("Altro subalterno", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
+                           document::tree::kSubalterno, 2);
+    struct Caso {
+        const char *nome;
+        bool altoAltrove, bassoAltrove;
+        double costo;
+    } casi[] = {
+        {"higher on one unit only, lower on all", true, false, 15000},
+        {"lower on a unit the higher also reaches", false, true, 10000},
+    };
+    int posizione = 1;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int s = Scenario(c.nome, posizione++);
+        const int alto = Intervento(s, "Isolamento forte", 1, 1, 10000);
+        Cappotto(alto, 0.10);
+        const int basso = Intervento(s, "Isolamento debole", 2, 1, 5000);
+        Cappotto(basso, 0.40);
+        for (auto [m, altrove] : {std::pair{alto, c.altoAltrove}, std::pair{basso, c.bassoAltrove}})
+            if (altrove)
+                Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({m, altro}));
+        TXMLDocument xml;
+        IXMLNodePtr root = Esegui(xml);
+        IXMLNodePtr sc = TScenariCalcoli::FindScenarioNode(
+            TScenariCalcoli::FindCertificazioneNode(root, certificazione)->FindChild("scenari"), s);
+        ASSERT_TRUE(sc);
+        EXPECT_DOUBLE_EQ(Float(sc, "Costo"), c.costo);
+    }
 }
 
 TEST_F(Scenari, PartitionsAreReplacedOnBothSidesAndWindowsOnlyOnTheSameStructure)

@@ -225,6 +225,30 @@ TEST_F(ScenariModifiche, NewNodesGoLastOrTakeTheirPlace)
               kNodoCentraleElettricaScenario);
 }
 
+// Two measures of one scenario replacing the same wall: the second one added
+// is told which other replaces it; another scenario's measure does not count.
+TEST_F(ScenariModifiche, AnElementAlreadyReplacedInTheScenarioIsToldWhenAddedAgain)
+{
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna' AND Tipo = 50").AsInteger();
+    const int esterno = Intervento(1, "Cappotto esterno");
+    EXPECT_TRUE(AvvisoSovrapposizione(*doc, esterno, parete).empty());
+    AddStrutturaProgetto(*doc, esterno, parete, 0);
+    const int altroScenario = NuovoNodoScenario(*doc, "Altro", kNodoScenario, Valore("SELECT ParentID FROM Tree WHERE ID = ?", scenario), 0);
+    AddStrutturaProgetto(*doc, Intervento(1, "Cappotto altrove", altroScenario), parete, 0);
+    const int interno = Intervento(1, "Isolamento interno");
+    EXPECT_EQ(AltriInterventiSullElemento(*doc, interno, parete), std::vector<std::string>{"Cappotto esterno"});
+    const std::string avviso = AvvisoSovrapposizione(*doc, interno, parete);
+    EXPECT_NE(avviso.find("\"Parete esterna\" è sostituito anche da \"Cappotto esterno\" nello stesso scenario"),
+              std::string::npos)
+        << avviso;
+    // The measure's own element, once added, is not another's.
+    AddStrutturaProgetto(*doc, interno, parete, 0);
+    EXPECT_EQ(AltriInterventiSullElemento(*doc, esterno, parete), std::vector<std::string>{"Isolamento interno"});
+    // A window of the project is not the wall.
+    const int finestra = Valore("SELECT ID FROM Tree WHERE Nome = 'Finestra' AND Tipo = 53").AsInteger();
+    EXPECT_TRUE(AvvisoSovrapposizione(*doc, Intervento(6, "Infissi"), finestra).empty());
+}
+
 TEST_F(ScenariModifiche, TheAreaCountsTheChosenUnitsOnly)
 {
     const int cappotto = Intervento(1, "Cappotto");

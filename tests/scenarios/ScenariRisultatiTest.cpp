@@ -19,7 +19,8 @@ TEST(ScenariRisultati, ThePaybackColoursBlendTheLegendOverTheCell)
     } casi[] = {{0, {255, 255, 0}, {255, 255, 76}},
                 {5, {0, 128, 0}, {76, 166, 76}},
                 {9, {0, 128, 0}, {76, 166, 76}},
-                {10, {255, 0, 0}, {255, 76, 76}},
+                {10, {0, 128, 0}, {76, 166, 76}},  // the legend's red is "oltre 10 anni"
+                {11, {255, 0, 0}, {255, 76, 76}},
                 {12, {255, 0, 0}, {255, 76, 76}},
                 {std::nullopt, {255, 0, 0}, {255, 76, 76}}};
     for (const auto &c : casi) {

@@ -14,6 +14,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 
+#include <cctype>
 #include <QApplication>
 #include <QStyle>
 
@@ -76,8 +77,12 @@ db::TDataSet *TArchiveStruttureForm::GetSourceDataSet(int source)
         if (!documento_) {
             const Variant cartella = db::LookupValue(doc->Connection, "SELECT TOP 1 ID FROM Tree WHERE (Tipo = ?)",
                                                      CartellaDocumentoStrutture(kind_));
-            std::string sql = SqlAlberoDocumentoStrutture(cartella.IsNullOrEmpty() ? -1 : cartella.AsInteger(), scenario_);
-            documento_ = db::NewSQLQuery(doc->Connection, sql);
+            // The root row is named by the archive's title, as the window is.
+            std::string titolo = GetArchiveTitle();
+            if (!titolo.empty()) titolo[0] = char(std::toupper(static_cast<unsigned char>(titolo[0])));
+            documento_ = db::NewSQLQuery(
+                doc->Connection,
+                SqlAlberoDocumentoStrutture(cartella.IsNullOrEmpty() ? -1 : cartella.AsInteger(), scenario_, titolo));
             documento_->EnableControls();
             documento_->Open();
         }

@@ -422,6 +422,8 @@ void TEdificioDiagnosiFrame::FillInterventi(const IXMLNodePtr &Scenario)
 void TEdificioDiagnosiFrame::CaricaPiano(int Riga)
 {
     const TIntervento &i = interventi_[size_t(Riga)];
+    // The window names whose plan it shows: a measure, or the whole scenario.
+    piano_->setWindowTitle(QString::fromUtf8("Piano economico - %1").arg(QString::fromStdString(i.Nome)));
     piano_->LoadPiano(i.Piano);
     piano_->SetAnnoRitorno(i.TempoRitorno);
 }

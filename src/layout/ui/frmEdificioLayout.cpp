@@ -792,6 +792,21 @@ void TEdificioLayoutForm::SelectTool() { FDocument->SetState(stIdle); }
 
 void TEdificioLayoutForm::DeleteSelected()
 {
+    // The windows and doors of a deleted wall go with it: not unasked when they were not chosen too.
+    int serramenti = 0;
+    for (int i = 0; i < FDocument->GetSelectedCount(); ++i)
+        if (auto *w = dynamic_cast<TCADWallBase *>(FDocument->GetSelectedShape(i)))
+            for (TCADShape *s : w->MagnetShapes())
+                serramenti += (dynamic_cast<TCADWindow *>(s) || dynamic_cast<TCADDoor *>(s)) && !s->GetSelected();
+    if (serramenti > 0 &&
+        framework::ui::MessageDlg(
+            serramenti == 1 ? QString::fromUtf8("La parete da eliminare contiene un serramento, che sarà eliminato "
+                                                "con essa. Continuare?")
+                            : QString::fromUtf8("Le pareti da eliminare contengono %1 serramenti, che saranno eliminati "
+                                                "con esse. Continuare?")
+                                  .arg(serramenti),
+            framework::ui::TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
     model::TKelvoManager &m = Model();
     m.BeginUpdate();
     try {
@@ -1190,6 +1205,9 @@ void TEdificioLayoutForm::SaveLayout()
     CommitFormEdit(this);
     CheckRoofHeights();
     FStorage->Save();
+    // The snap, grid and view go with the drawing they were drawn with: written
+    // only when the window closes, they would miss a document saved before that.
+    SaveCADSettings();
     FModified = false;
 }
 

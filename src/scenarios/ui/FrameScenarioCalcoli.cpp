@@ -315,12 +315,20 @@ void TScenarioCalcoli::GridFocusChanged()
     btnPianoEconomico->setVisible(riga);
     if (!piano_ || !piano_->isVisible()) return;
     if (riga) {
-        piano_->LoadFromXML(righe_[size_t(r)].PianoEconomico);
-        piano_->SetAnnoEvidenziato(righe_[size_t(r)].TempoRitorno);
+        MostraPiano(r);
     } else {
         btnPianoEconomico->setChecked(false);
         piano_->hide();
     }
+}
+
+// The window names whose plan it shows: a measure, or the combined row.
+void TScenarioCalcoli::MostraPiano(int Riga)
+{
+    const TRigaRisultati &r = righe_[size_t(Riga)];
+    piano_->setWindowTitle(QString::fromUtf8("Piano economico - %1").arg(QString::fromStdString(r.Nome)));
+    piano_->LoadFromXML(r.PianoEconomico);
+    piano_->SetAnnoEvidenziato(r.TempoRitorno);
 }
 
 void TScenarioCalcoli::btnPianoEconomicoClick()
@@ -334,8 +342,7 @@ void TScenarioCalcoli::btnPianoEconomicoClick()
     if (!piano_) return;
     if (btnPianoEconomico->isChecked()) {
         piano_->show();
-        piano_->LoadFromXML(righe_[size_t(r)].PianoEconomico);
-        piano_->SetAnnoEvidenziato(righe_[size_t(r)].TempoRitorno);
+        MostraPiano(r);
     } else {
         piano_->hide();
     }

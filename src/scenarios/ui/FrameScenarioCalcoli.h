@@ -73,6 +73,7 @@ private:
     void ShowResults(bool Shown);
     void FillSituazione();
     void GridFocusChanged();
+    void MostraPiano(int Riga);
     document::TDocument *documento_ = nullptr;
     std::unique_ptr<TXMLDocument> risultati_;
     std::vector<TRigaRisultati> situazione_, righe_;

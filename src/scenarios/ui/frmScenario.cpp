@@ -776,10 +776,17 @@ int TScenarioForm::Importa(framework::TDBVirtualTree &sourceTree, TDBVirtualNode
             const int tipologia = db::VarToIntDef(
                 db::LookupValue(d.Connection, "SELECT Tipologia FROM Strutture WHERE ID = ?", Variant(id)), -1);
             if (!maschera || tipologia < 0 || !(maschera & (1 << tipologia))) return 0;
-            return InUnaModifica([&] { return AddStrutturaProgetto(d, idPadre, id, 0); }, {&d.Strutture, &d.Strati});
+        } else if (misura != 6) {
+            return 0;
         }
-        if (misura != 6) return 0;
-        return InUnaModifica([&] { return AddFinestraProgetto(d, idPadre, id, 0); }, {&d.Finestre});
+        const std::string avviso = AvvisoSovrapposizione(d, idPadre, id);
+        const int nuovo =
+            tipo == kNodoStrutturaScenario
+                ? InUnaModifica([&] { return AddStrutturaProgetto(d, idPadre, id, 0); }, {&d.Strutture, &d.Strati})
+                : InUnaModifica([&] { return AddFinestraProgetto(d, idPadre, id, 0); }, {&d.Finestre});
+        if (!avviso.empty())
+            MessageDlg(QString::fromStdString(avviso), TMsgDlgType::Warning, QMessageBox::Ok, this);
+        return nuovo;
     }
     if (tipo == kNodoGeneratoreScenario && KindOf(padre) == kNodoCentraleScenario) {
         db::TADOConnection *archivio = framework::TTreeFormRules::GetDataSetConnection(*sourceTree.DataSet());

@@ -249,6 +249,7 @@ private slots:
         TPianoEconomicoDiagnosiForm *piano = p->Piano();
         QVERIFY(piano->isVisible());
         QCOMPARE(piano->AnnoRitorno(), 0);
+        QCOMPARE(piano->windowTitle(), "Piano economico - " + g->item(2, 0)->text());
         QCOMPARE(piano->Grid->item(19, 3)->text(), QString("900,50"));
         QCOMPARE(piano->Grid->item(19, 6)->text(), QString("19,25"));
         for (int q = 20; q <= 30; ++q) QVERIFY(piano->Grid->item(q, 3)->text().isEmpty());
@@ -256,6 +257,7 @@ private slots:
         // The plan follows the focused measure: every TIR "NAN", after valid ones.
         g->setCurrentCell(0, 0);
         QCOMPARE(piano->AnnoRitorno(), 7);
+        QCOMPARE(piano->windowTitle(), "Piano economico - " + g->item(0, 0)->text());
         QCOMPARE(piano->Grid->item(7, 0)->background().color(), QColor(192, 220, 192));
         QCOMPARE(piano->Grid->item(6, 0)->background().style(), Qt::NoBrush);
         for (int q = 0; q <= 30; ++q) QCOMPARE(piano->Grid->item(q, 6)->text(), QString("---"));

@@ -589,6 +589,60 @@ private slots:
         delete second;
     }
 
+    void deletingAWallWithWindowsAsksFirst()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        TCADDocument &doc = e->CADDocument();
+        std::vector<TCADWall *> walls = Box(e, 0, 0, 6, 4);
+        auto *window = OnWall<TCADWindow>(e, walls[0], 2, 1.2, {0, 0, 0});
+        OnWall<TCADDoor>(e, walls[0], 4, 0.9, {0, 0, 0});
+        std::vector<QString> domande;
+        QMessageBox::StandardButton risposta = QMessageBox::No;
+        const framework::ui::TMessageHandler prima =
+            framework::ui::SetMessageHandler([&](const framework::ui::TMessageRequest &r) {
+                domande.push_back(r.Text);
+                return risposta;
+            });
+        const int forme = doc.GetShapeCount();
+        Select(doc, {walls[0]});
+        e->DeleteSelected();
+        QCOMPARE(domande.size(), size_t(1));
+        QVERIFY2(domande[0].contains("2 serramenti"), qPrintable(domande[0]));
+        QCOMPARE(doc.GetShapeCount(), forme);  // "No": all stays
+        // A wall without openings goes unasked; the wall and its window both chosen ask about the door only.
+        Select(doc, {walls[1]});
+        e->DeleteSelected();
+        QCOMPARE(domande.size(), size_t(1));
+        QCOMPARE(doc.GetShapeCount(), forme - 1);
+        Select(doc, {walls[0], window});
+        risposta = QMessageBox::Yes;
+        e->DeleteSelected();
+        QCOMPARE(domande.size(), size_t(2));
+        QVERIFY2(domande[1].contains("un serramento"), qPrintable(domande[1]));
+        QCOMPARE(doc.GetShapeCount(), forme - 4);
+        framework::ui::SetMessageHandler(prima);
+    }
+
+    void theSnapAndTheGridAreStoredWithTheSavedDrawing()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e && e->CADCanvas());
+        e->CADDocument().SetSnapToGrid(true);
+        e->CADCanvas()->Grid().SetVisible(true);
+        e->SaveLayout();
+        // Another window reading the document as saved, the first still open.
+        auto *second = framework::ui::TRibbonForm::Create<TEdificioLayoutForm>(nullptr, d.Storage());
+        second->RefreshLayout();
+        QVERIFY(second->CADDocument().SnapToGrid());
+        QVERIFY(!second->CADCanvas() || second->CADCanvas()->Grid().Visible());
+        delete second;
+    }
+
     void theRoofPageListsTheVerticesAndGuardsTheFixedHeights()
     {
         Programma programma;
@@ -1110,6 +1164,9 @@ private slots:
         auto *archive = dynamic_cast<archives::ui::TArchiveStruttureForm *>(framework::ui::CurrentArchiveForm());
         QVERIFY(archive);
         QCOMPARE(archive->Kind(), 1);
+        // The project's walls hang from a root named as the archive.
+        QVERIFY(archive->Tree->Data().FirstTopLevel());
+        QCOMPARE(QString::fromStdString(archive->Tree->Data().FirstTopLevel()->Text), QString("Pareti"));
         archive->ReleaseArchive();
         QVERIFY(!framework::ui::CurrentArchiveForm());
         // The button's own click: the same archive again, for the same kind.

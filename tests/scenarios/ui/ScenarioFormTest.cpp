@@ -410,6 +410,7 @@ private slots:
         test::TestProgram::Settle();
         TPianoEconomicoForm *piano = risultati->PianoEconomico();
         QVERIFY(piano && piano->isVisible());
+        QCOMPARE(piano->windowTitle(), QString("Piano economico - Prestazione raggiungibile"));
         QCOMPARE(piano->Grid->rowCount(), 31);
         // Wide enough for every column, TIR the last.
         const int tir = piano->Grid->columnCount() - 1;
@@ -421,6 +422,7 @@ private slots:
         // Another row, same plan window; the focused index holds over a new choice.
         risultati->Grid->setCurrentCell(0, 1);
         test::TestProgram::Settle();
+        QCOMPARE(piano->windowTitle(), "Piano economico - " + risultati->Grid->item(0, 1)->text());
         risultati->GridSituazione->setCurrentCell(0, 2);
         risultati->FillScenarioGrid();
         QCOMPARE(risultati->Grid->currentRow(), 0);
