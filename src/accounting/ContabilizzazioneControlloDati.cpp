@@ -423,7 +423,7 @@ void TControlliContabilizzazione::CheckThermoregulation()
         const TCampi c {*q};
         CheckNonZero(c("SaltoProgetto"), E, nodo, "edSaltoProgetto", "Salto termico di progetto aria/acqua");
         CheckNonZero(c("SaltoNuovaInstallazione"), E, nodo, "edSaltoNuovaInstallazione",
-                     "Salto termico mandata/ritorno nuova installaziione");
+                     "Salto termico mandata/ritorno nuova installazione");
         CheckNonZero(c("SaltoImpianto"), E, nodo, "edSaltoImpianto", "Salto termico mandata/ritorno impianto originale");
         CheckNonZero(c("PrevalenzaRadiatori"), E, nodo, "edPrevalenzaRadiatori",
                      "Prevalenza minima garantita ai radiatori");

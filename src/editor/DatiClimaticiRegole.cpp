@@ -40,6 +40,9 @@ void AggiornaDatiCertificatoDelSito(document::TDocument &Document, const std::st
     std::vector<std::string> voci;
     const std::string cap = Trim(g.FieldByName("CAP").AsString());
     if (!cap.empty()) voci.push_back("CAP " + cap);
+    const std::string via = Trim(g.FieldByName("Indirizzo").AsString()), civico = Trim(g.FieldByName("Civico").AsString());
+    const std::string indirizzo = Trim(via + " " + civico);
+    if (!indirizzo.empty()) voci.push_back("indirizzo " + indirizzo);
     std::vector<int> certificazioni;
     auto q = db::NewSQLQuery(Document.Connection,
                              "SELECT Certificazioni.ID, Tree.Nome, Certificazioni.CoordinateGISY, "
@@ -63,10 +66,15 @@ void AggiornaDatiCertificatoDelSito(document::TDocument &Document, const std::st
     if (!certificazioni.empty())
         azione = nuove ? "Sostituire le coordinate con quelle di " + g.FieldByName("Comune").AsString()
                        : "Cancellare le coordinate (il nuovo comune non ne ha)";
-    if (!cap.empty()) azione += azione.empty() ? "Cancellare il CAP" : " e cancellare il CAP";
+    std::string cancellati;
+    if (!cap.empty()) cancellati = "il CAP";
+    if (!indirizzo.empty()) cancellati += cancellati.empty() ? "l'indirizzo" : " e l'indirizzo";
+    if (!cancellati.empty()) azione += azione.empty() ? "Cancellare " + cancellati : " e cancellare " + cancellati;
     domanda += "\r\n" + azione + "?";
     if (!Chiedi(domanda)) return;
     if (!cap.empty()) g.FieldByName("CAP").Clear();
+    if (!indirizzo.empty())
+        for (const char *campo : {"Indirizzo", "Civico"}) g.FieldByName(campo).Clear();
     db::TDataSet &c = Document.Certificazioni;
     if (!c.Active()) c.Open();
     const Variant corrente = c.IsEmpty() ? Variant::Null() : c.FieldByName("ID").Value();

@@ -215,31 +215,26 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
             ape->SetDiagnosiCaricata(true);
             ape->ApplicaFabbisogniRiferimento();
         };
+        // Each reference building is calculated under its own step, so that
+        // the wait window shows, and times, the work it names.
+        // The NZEB one copies the building before it knows its reference.
+        NelThread(calcolaRiferimento);
         if (nzebProprio) {
-            // The reference building and the NZEB one with the APE one after
-            // it are independent of each other: they run side by side.
+            Passo(Progress, kTestoCalcoloRiferimentoNZEB);
             NelThread([&] {
-                EseguiAffiancati(calcolaRiferimento, [&] {
-                    engine::AsIntf<engine::IXMLPersistent>(nzebProprioEngine)->Assign(engine);
-                    nzebProprioEngine->SetDataApplicazione(obbligo);
-                    nzebProprioEngine->ApplicaImpiantiRiferimento();
-                    calcolaAPE(nzebProprioEngine);
-                });
+                engine::AsIntf<engine::IXMLPersistent>(nzebProprioEngine)->Assign(engine);
+                nzebProprioEngine->SetDataApplicazione(obbligo);
+                nzebProprioEngine->ApplicaImpiantiRiferimento();
             });
-        } else {
-            NelThread(calcolaRiferimento);
         }
-        // Back on this thread, the engines are handed over in the order of
-        // their steps.
         FDocument.SetEngine(TEngineSlot::Ref, riferimento);
         engine->SetEdificioRiferimento(riferimento);
-        if (nzebProprio) Passo(Progress, kTestoCalcoloRiferimentoNZEB);
         FDocument.SetEngine(TEngineSlot::NZEB, nzebProprioEngine);
         const IUNIEnginePtr nzeb = Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB");
         engine->SetEdificioRiferimentoNZEB(nzeb);
 
         Passo(Progress, kTestoCalcoloRiferimentoAPE);
-        if (!nzebProprio) NelThread([&] { calcolaAPE(nzeb); });
+        NelThread([&] { calcolaAPE(nzeb); });
         FDocument.SetEngine(TEngineSlot::RefAPE, ape);
         engine->SetEdificioRiferimentoAPE(ape);
     }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -143,16 +144,26 @@ std::string BuildTipologiaFilter(uint8_t Mask, bool Parenthesize)
     return r;
 }
 
+namespace {
+// An address is one line: a line end, tab or form feed pasted into one of its
+// parts (a word processor's page break in the number) reads as a blank.
+std::string OneLine(std::string part)
+{
+    std::replace_if(part.begin(), part.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }, ' ');
+    return Trim(part);
+}
+} // namespace
+
 std::string FormatAddress(const std::string &Municipality, const std::string &Street, const std::string &Number,
                           const std::string &Locality)
 {
-    const std::string street = Trim(Street), number = Trim(Number);
+    const std::string street = OneLine(Street), number = OneLine(Number);
     std::string r;
     if (!street.empty()) {
         r = street;
         if (!number.empty()) r += " " + number;
     }
-    for (const std::string &part : {Trim(Locality), Trim(Municipality)}) {
+    for (const std::string &part : {OneLine(Locality), OneLine(Municipality)}) {
         if (part.empty()) continue;
         if (!r.empty()) r += ", ";
         r += part;

@@ -121,13 +121,27 @@ std::string TPathUtils::WorkFilesFolder()
     return folder;
 }
 
-std::string TPathUtils::NewWorkFileName()
+std::string TPathUtils::WorkFolderMessage(const std::string &document, const std::string &folder, int code)
 {
-    std::string tmpl = WorkFilesFolder() + "/tmpXXXXXX.tmp";
+    const std::string which = document.empty() ? std::string("nuovo") : "\"" + document + "\"";
+    const std::string cause = code == ENOSPC || code == EDQUOT                   ? "è piena"
+                              : code == EACCES || code == EPERM || code == EROFS ? "non è scrivibile"
+                                                                                 : "non è utilizzabile";
+    return "Impossibile preparare il documento " + which + ": la cartella di lavoro \"" + folder + "\" " + cause +
+           " (" + SystemErrorText(code) + "). Il documento non è stato modificato.";
+}
+
+std::string TPathUtils::NewWorkFileName(const std::string &document)
+{
+    const std::string folder = WorkFilesFolder();
+    std::string tmpl = folder + "/tmpXXXXXX.tmp";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), 4);
-    if (fd < 0) throw EInOutError(SystemErrorText(errno) + std::string(": ") + tmpl, errno);
+    if (fd < 0) {
+        const int code = errno;
+        throw EInOutError(WorkFolderMessage(document, folder, code), code);
+    }
     ::close(fd);
     return std::string(buf.data());
 }

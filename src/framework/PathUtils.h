@@ -44,8 +44,14 @@ public:
     // Where working copies of open documents live; created (with its parents,
     // private to the user) when missing. Raises EInOutError when it cannot be.
     static std::string WorkFilesFolder();
-    // A new empty file "tmp*.tmp" in WorkFilesFolder; raises EInOutError.
-    static std::string NewWorkFileName();
+    // A new empty file "tmp*.tmp" in WorkFilesFolder; raises EInOutError
+    // with WorkFolderMessage(document, ...) when it cannot be made.
+    static std::string NewWorkFileName(const std::string &document = {});
+    // "Impossibile preparare il documento "<document>": la cartella di lavoro
+    // "<folder>" è piena (...)" / "non è scrivibile (...)": the document and
+    // the folder named, never the program's own file. An empty document is a
+    // new one.
+    static std::string WorkFolderMessage(const std::string &document, const std::string &folder, int code);
 
     // Key WorkArea of section [LastState] of the program's settings file in
     // its per-program folder; empty when absent.

@@ -150,10 +150,11 @@ std::string BaseName(const std::string &displayName)
 std::string ZlibMessage(int rc, const std::string &entry = {})
 {
     const std::string of = entry.empty() ? std::string() : " del file \"" + entry + "\"";
+    const std::string in = entry.empty() ? std::string() : " nel file \"" + entry + "\"";
     switch (rc) {
     case Z_MEM_ERROR: return "Memoria insufficiente per la compressione" + of;
-    case Z_DATA_ERROR: return "Dati compressi" + of + " non validi";
-    case Z_BUF_ERROR: return "Dati compressi" + of + " incompleti";
+    case Z_DATA_ERROR: return "Dati compressi non validi" + in;
+    case Z_BUF_ERROR: return "Dati compressi incompleti" + in;
     default: return "Errore di compressione " + std::to_string(rc) + of;
     }
 }
@@ -470,6 +471,11 @@ TZipDecompressor::TZipDecompressor(const std::string &fileName)
 {
 }
 
+std::string TZipDecompressor::OfArchive() const
+{
+    return archive_.empty() ? std::string() : " dell'archivio \"" + archive_ + "\"";
+}
+
 TZipDecompressor::TZipDecompressor(TByteStream &stream) : TZipFile(&stream)
 {
     ReadCentralDirectory();
@@ -477,6 +483,8 @@ TZipDecompressor::TZipDecompressor(TByteStream &stream) : TZipFile(&stream)
 
 TZipDecompressor::TZipDecompressor(std::unique_ptr<TByteStream> stream) : TZipFile(stream.get()), owned_(std::move(stream))
 {
+    if (const auto *file = dynamic_cast<const TByteFileStream *>(owned_.get()))
+        archive_ = file->Path();
     ReadCentralDirectory();
 }
 
@@ -488,7 +496,8 @@ void TZipDecompressor::ReadCentralDirectory()
     in.SetPosition(0);
     uint8_t sig[4];
     if (in.Read(sig, 4) != 4 || Get32(sig) != ZipLocalSignature)
-        throw EZipError("Tipo di stream non valido");
+        throw EZipError(archive_.empty() ? std::string("Il contenuto letto non è un archivio zip")
+                                         : "Il file \"" + archive_ + "\" non è un archivio zip");
 
     // The end record is the last 22 bytes, followed only by its comment.
     const int64_t size = in.Size();
@@ -635,7 +644,7 @@ void TZipDecompressor::ExtractToStream(int index, TByteStream &target)
             while (rc != Z_STREAM_END) {
                 if (z.avail_in == 0) {
                     if (left == 0)
-                        throw EZipError("Dati compressi incompleti nel file \"" + shortName + "\"");
+                        throw EZipError(ZlibMessage(Z_BUF_ERROR, shortName) + OfArchive());
                     int64_t n = std::min<int64_t>(left, int64_t(inBuf.size()));
                     in.ReadBuffer(inBuf.data(), n);
                     left -= n;
@@ -646,7 +655,7 @@ void TZipDecompressor::ExtractToStream(int index, TByteStream &target)
                 z.avail_out = uInt(outBuf.size());
                 rc = inflate(&z, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && z.avail_in == 0))
-                    throw EZipError(ZlibMessage(rc, shortName));
+                    throw EZipError(ZlibMessage(rc, shortName) + OfArchive());
                 output(outBuf.data(), int64_t(outBuf.size() - z.avail_out));
             }
         } catch (...) {

@@ -148,6 +148,9 @@ public:
 
 private:
     void ReadCentralDirectory();
+    // " dell'archivio "<path>"" when read from a file, for the messages.
+    std::string OfArchive() const;
+    std::string archive_;  // the file read, when it is one
 
     std::unique_ptr<TByteStream> owned_;
 };

@@ -561,7 +561,7 @@ TDocumentBase *TDocsManagerBase::OpenOrRecoverDocument(const std::string &fileNa
 {
     if (recentFiles_.HasUnsaved(fileName)) {
         const std::string question =
-            "È stata rilevata una copia non salvata del documento. \r\n"
+            "È stata rilevata una copia non salvata del documento \"" + fileName + "\". \r\n"
             "Si desidera aprire la copia non salvata e tentarne il ripristino?\r\n\r\n"
             "Premere SI per aprire la copia non salvata.\r\n"
             "Premere NO per aprire il documento salvato.\r\n";

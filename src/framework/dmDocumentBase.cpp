@@ -447,7 +447,7 @@ bool TDocumentClass::NeedsConversion(const std::string &containerFile, uint16_t 
     if (program < version) throw EWarning(NewerStructureMessage(version, program));
     if (version < program) return true;
     if (!IsPreReleaseBuild()) return false;
-    std::string temp = TPathUtils::NewWorkFileName();
+    std::string temp = TPathUtils::NewWorkFileName(containerFile);
     bool answer = true;
     try {
         ExtractDocument(containerFile, temp, nullptr);
@@ -509,7 +509,7 @@ std::string TDocumentClass::RestructureDatabase(const std::string &sourceFile, d
 
 std::string TDocumentClass::ImportDocument(const std::string &sourceFile, const std::string &documentFile) const
 {
-    const std::string workFile = TPathUtils::NewWorkFileName();
+    const std::string workFile = TPathUtils::NewWorkFileName(documentFile.empty() ? sourceFile : documentFile);
     try {
         bool accepted = false;
         for (const TDocumentFilter *filter : RegisteredDocumentFilters()) {
@@ -542,7 +542,7 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
     result = TPrepareInfo();
     const std::vector<std::string> given = attachments ? *attachments : std::vector<std::string>();
 
-    const std::string extracted = TPathUtils::NewWorkFileName();
+    const std::string extracted = TPathUtils::NewWorkFileName(containerFile);
     std::string workFile;
     try {
         bool isContainer = true;

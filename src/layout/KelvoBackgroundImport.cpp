@@ -342,7 +342,7 @@ TDxfText CleanDxf(const std::string &bytes)
     TDxfText out;
     std::string object;
     std::string_view name, section;
-    bool damaged = false, counted = false;
+    bool damaged = false, counted = false, open = false, ended = false;
     const auto flush = [&] {
         if (counted || damaged)
             ++out.Read.Entities;
@@ -383,6 +383,12 @@ TDxfText CleanDxf(const std::string &bytes)
             // The drawn objects: those of the blocks and of the drawing itself.
             if (!part)
                 counted = !IsFrame(name) && (section == "ENTITIES" || section == "BLOCKS");
+            if (name == "SECTION")
+                open = true;
+            else if (name == "ENDSEC")
+                open = false;
+            else if (name == "EOF")
+                ended = true;
         } else if (code == 2 && name == "SECTION") {
             section = TrimView(value);
         } else if (!ValueFits(code, value)) {
@@ -391,7 +397,15 @@ TDxfText CleanDxf(const std::string &bytes)
         object.append(lines[i]).append("\n").append(value).append("\n");
         i += 2;
     }
+    // In a cut file the last object may lack its later values (a line
+    // without its end point): it is left out, and the frame closed so that
+    // what came before reads.
+    out.Read.Cut = open || !ended;
+    if (out.Read.Cut && counted)
+        damaged = true;
     flush();
+    if (out.Read.Cut)
+        out.Text += open ? "  0\nENDSEC\n  0\nEOF\n" : "  0\nEOF\n";
     return out;
 }
 
@@ -493,6 +507,11 @@ std::string BackgroundFileMessage(const std::string &path, const std::string &me
 
 std::string UnreadEntitiesMessage(const std::string &path, const TDrawingRead &read)
 {
+    if (read.Cut)
+        return BackgroundFileMessage(path, "il file finisce prima della sua chiusura (ENDSEC, EOF): il disegno è "
+                                           "troncato e lo sfondo mostra solo le " +
+                                               std::to_string(read.Entities - read.Unread) +
+                                               " entità lette fino al taglio.");
     if (read.Unread == 0)
         return {};
     const std::string counted = std::to_string(read.Unread) + " delle " + std::to_string(read.Entities);

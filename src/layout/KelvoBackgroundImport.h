@@ -33,6 +33,9 @@ TBackgroundFileKind BackgroundFileKind(const std::string &path);
 struct TDrawingRead {
     int Entities = 0;
     int Unread = 0;
+    // The file ends before its sections and the file itself are closed
+    // (ENDSEC, EOF): the drawing was cut, and only what came before is read.
+    bool Cut = false;
 };
 
 // Replaces the background with the content of a file; the origin is left
@@ -49,7 +52,8 @@ TDrawingRead LoadBackgroundDwg(const std::string &path, TBackground &background)
 
 // A background message that names its file: "Sfondo "<path>": message".
 std::string BackgroundFileMessage(const std::string &path, const std::string &message);
-// The message of a drawing read without some damaged entities; empty when none.
+// The message of a drawing read without some damaged entities, or cut
+// short; empty when it was read whole.
 std::string UnreadEntitiesMessage(const std::string &path, const TDrawingRead &read);
 
 // Opacity: the dialog's percent and the stored 0 to 255.

@@ -154,6 +154,17 @@ TEST_F(SceltaComune, ANewMunicipalityAsksBeforeReplacingTheCertificatesSiteData)
     EXPECT_TRUE(coordinate().second.IsNull());
     EXPECT_TRUE(g.FieldByName("CAP").IsNull());
     g.Cancel();
+
+    // The street and number are the previous site's too ("Via Dante 12" of
+    // Alessandria is not in Napoli): named, and cleared with the rest.
+    Generali({{"Indirizzo", "Via Dante"}, {"Civico", "12"}});
+    AssegnaComuneArchivio(*doc, Comune("Torino", "TO"), chiedi);
+    ASSERT_EQ(domande.size(), 4u);
+    EXPECT_NE(domande[3].find("\r\n- indirizzo Via Dante 12\r\n"), std::string::npos) << domande[3];
+    EXPECT_TRUE(domande[3].ends_with("l'indirizzo?")) << domande[3];
+    EXPECT_TRUE(g.FieldByName("Indirizzo").IsNull());
+    EXPECT_TRUE(g.FieldByName("Civico").IsNull());
+    g.Cancel();
 }
 
 // The previous site's altitude is not this one's: the site has none, as in

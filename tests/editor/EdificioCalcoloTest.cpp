@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <thread>
 #include <typeinfo>
 #include <string>
@@ -689,6 +690,34 @@ TEST_F(CalcoloFallito, ACancelBetweenStepsStopsThereAndLeavesNoResults)
     framework::SetWaitMessageHooks({});
     // The steps ran in a worker while this thread kept the windows alive.
     EXPECT_GT(pompate, 0);
+}
+
+// Each reference building is calculated under its own step: the worker runs,
+// and the windows are kept alive, under each of them (none reads 0 s with its
+// work timed under the step before).
+TEST_F(EdificioCalcoloTest, EachReferenceStepDoesItsOwnWork)
+{
+    class TPerPasso : public TPassi {
+    public:
+        std::map<std::string, int> Pompate;
+        void SetProgressText(const std::string &text) override
+        {
+            TPassi::SetProgressText(text);
+            passo_ = text;
+        }
+        void Pompa() { ++Pompate[passo_]; }
+
+    private:
+        std::string passo_;
+    } passi;
+    framework::SetWaitMessageHooks({[&] { passi.Pompa(); }, [] { return false; }});
+    Calcola(&passi);
+    framework::SetWaitMessageHooks({});
+    ASSERT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
+                                                     kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoNZEB,
+                                                     kTestoCalcoloRiferimentoAPE, kTestoSalvataggio}));
+    for (const char *t : {kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoNZEB, kTestoCalcoloRiferimentoAPE})
+        EXPECT_GT(passi.Pompate[t], 0) << t;
 }
 
 // The texts that open the verdict lines of the 2015 checks.

@@ -397,7 +397,8 @@ TEST_F(DocsManagerTest, UnsavedEditsSurviveAKillAndAreRecoveredUnderANewName)
         return db::caYes;
     };
     TDocumentBase *doc = manager->OpenOrRecoverDocument(file);
-    EXPECT_TRUE(StartsWith(question, "È stata rilevata una copia non salvata del documento."));
+    // With several documents the question says which.
+    EXPECT_TRUE(StartsWith(question, "È stata rilevata una copia non salvata del documento \"" + file + "\"."));
     EXPECT_EQ(doc->FileName(), Doc("Casa [1].kvdoc3"));
     EXPECT_EQ(Metodo(*doc).AsInteger(), 5) << "the edit was lost";
     EXPECT_EQ(FileBytes(file), saved) << "the saved document was overwritten";

@@ -30,6 +30,10 @@ TEST(KelvoUtils, TextHelpers)
     EXPECT_EQ(FormatAddress("", "", "12", ""), "");
     EXPECT_EQ(FormatAddress("", "Via Roma", "", "Pontelungo"), "Via Roma, Pontelungo");
     EXPECT_EQ(FormatAddress("Pavia", "", "", ""), "Pavia");
+    // One line: a form feed pasted into the number (the APE's "indirizzo"),
+    // a line end or a tab in any part reads as a blank.
+    EXPECT_EQ(FormatAddress("", "Via Montegrappa", "8\fbis", ""), "Via Montegrappa 8 bis");
+    EXPECT_EQ(FormatAddress("Pavia\r\n", "Via\tRoma", "1\v", "Ponte\nlungo"), "Via Roma 1, Ponte lungo, Pavia");
     EXPECT_EQ(FormatAddressWithProvince("Pavia", "PV", "Via Roma", "1", ""), "Via Roma 1, Pavia (PV)");
     EXPECT_EQ(FormatCadastralReference("Pavia", "PV", "", "12", "345", "6", "2", "5"),
               "Pavia (PV) - Piano 2, Int 5, Foglio 12, Par 345, Sub 6");

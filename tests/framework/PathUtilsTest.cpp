@@ -6,7 +6,9 @@
 
 #include "SettingsTestSupport.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kelvo;
 using namespace kelvo::framework;
@@ -70,6 +72,40 @@ TEST_F(PathUtilsTest, WorkingCopiesLiveInAPrivateFolderOutsideTheTemporaryOne)
     WriteText(dir + "/blocker", "x");  // a file where a folder must go
     env.Set("XDG_STATE_HOME", dir + "/blocker");
     EXPECT_THROW(TPathUtils::WorkFilesFolder(), EInOutError);
+}
+
+// A working folder that takes no file is told as the full one is: the
+// document and the folder named, not the program's temporary file.
+TEST_F(PathUtilsTest, AWorkingFolderThatTakesNoFileIsNamedWithTheDocument)
+{
+    const struct {
+        std::string Document;
+        int Code;
+        std::string Expected;
+    } cases[] = {
+        {"/home/u/Casa.kvdoc3", EACCES,
+         "Impossibile preparare il documento \"/home/u/Casa.kvdoc3\": la cartella di lavoro \"/w/WorkFiles\" non è "
+         "scrivibile (" + SystemErrorText(EACCES) + "). Il documento non è stato modificato."},
+        {"", ENOSPC,
+         "Impossibile preparare il documento nuovo: la cartella di lavoro \"/w/WorkFiles\" è piena (" +
+             SystemErrorText(ENOSPC) + "). Il documento non è stato modificato."},
+        {"/home/u/Casa.kvdoc3", EIO,
+         "Impossibile preparare il documento \"/home/u/Casa.kvdoc3\": la cartella di lavoro \"/w/WorkFiles\" non è "
+         "utilizzabile (" + SystemErrorText(EIO) + "). Il documento non è stato modificato."},
+    };
+    for (const auto &c : cases) EXPECT_EQ(TPathUtils::WorkFolderMessage(c.Document, "/w/WorkFiles", c.Code), c.Expected);
+
+    // A folder without write permission (the superuser writes anyway).
+    if (::geteuid() == 0) return;
+    const std::string folder = TPathUtils::WorkFilesFolder();
+    ::chmod(folder.c_str(), 0500);
+    try {
+        TPathUtils::NewWorkFileName("/home/u/Casa.kvdoc3");
+        ADD_FAILURE() << "made";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), TPathUtils::WorkFolderMessage("/home/u/Casa.kvdoc3", folder, EACCES));
+    }
+    ::chmod(folder.c_str(), 0700);
 }
 
 TEST_F(PathUtilsTest, WorkAreaIsKeptInTheProgramsSettingsFile)

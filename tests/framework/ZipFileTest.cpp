@@ -314,7 +314,32 @@ TEST(ZipFile, RefusesAnythingButALocalHeaderFirst)
             TZipDecompressor zip(in);
             ADD_FAILURE() << "accepted";
         } catch (const EZipError &e) {
-            EXPECT_STREQ(e.what(), "Tipo di stream non valido");
+            EXPECT_STREQ(e.what(), "Il contenuto letto non è un archivio zip");
+        }
+    }
+}
+
+// Read from a file, a refusal names it, and the entry whose data are damaged.
+TEST_F(ZipFileOnDisk, RefusalsNameTheFileAndTheEntry)
+{
+    const std::string text = Path("appunti.kvdoc3");
+    WriteFile(text, "non sono un archivio");
+    const std::string zlib = std::string(KELVO_SOURCE_DIR) + "/tests/apps/upgrade/data/faults-5/pkg-zlib-english-message.zip";
+    const struct {
+        std::string File, Message;
+        bool Extract;
+    } cases[] = {
+        {text, "Il file \"" + text + "\" non è un archivio zip", false},
+        {zlib, "Dati compressi non validi nel file \"dati.txt\" dell'archivio \"" + zlib + "\"", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        try {
+            TZipDecompressor zip(c.File);
+            if (c.Extract) zip.ExtractToString(zip.IndexOf("share/dati.txt"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EZipError &e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
         }
     }
 }

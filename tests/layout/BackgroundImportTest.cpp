@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <cmath>
 #include <cstdlib>
@@ -274,6 +276,46 @@ TEST_F(BackgroundFiles, DamagedEntitiesAreLeftOutCountedAndTold)
     EXPECT_EQ(UnreadEntitiesMessage("p.dxf", {10, 3}),
               "Sfondo \"p.dxf\": 3 delle 10 entità del disegno sono danneggiate e non sono state lette: lo sfondo "
               "mostra solo le altre.");
+}
+
+// A drawing that ends before its sections and the file are closed (ENDSEC,
+// EOF) was cut: what was read is shown and told, never taken as the whole.
+TEST_F(BackgroundFiles, ADrawingCutShortIsToldNamingWhatWasRead)
+{
+    const std::string path =
+        std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/faults-6/dxf-cut-after-7-of-13-lines-accepted-6-no-message.dxf";
+    TBackground b = Loaded();
+    EXPECT_EQ(LoadBackgroundFile(path, b),
+              "Sfondo \"" + path + "\": il file finisce prima della sua chiusura (ENDSEC, EOF): il disegno è troncato "
+              "e lo sfondo mostra solo le 6 entità lette fino al taglio.");
+    EXPECT_EQ(b.Lines.size(), 6u);
+
+    // A sound drawing of three lines cut after each of its lines: never a
+    // silent load.
+    std::string sound = "  0\nSECTION\n  2\nENTITIES\n";
+    for (const char *x : {"0", "1", "2"})
+        sound += std::string("  0\nLINE\n  8\n0\n 10\n") + x + "\n 20\n0\n 11\n5\n 21\n5\n";
+    sound += "  0\nENDSEC\n  0\nEOF\n";
+    size_t whole = 0;
+    for (size_t at = sound.find('\n'); at != std::string::npos; at = sound.find('\n', at + 1)) {
+        const std::string cut = sound.substr(0, at + 1);
+        SCOPED_TRACE(std::count(cut.begin(), cut.end(), '\n'));
+        TBackground read;
+        std::string message;
+        try {
+            message = LoadBackgroundFile(Bytes("tagliato.dxf", cut), read);
+        } catch (const kelvo::EWarning &) {
+            continue;  // nothing to show: refused
+        }
+        if (cut == sound) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(read.Lines.size(), 3u);
+            ++whole;
+        } else {
+            EXPECT_NE(message.find("il disegno è troncato"), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(whole, 1u);
 }
 
 TEST_F(BackgroundFiles, DrawingsThatExpandPastAnyFloorPlanAreRefusedQuickly)

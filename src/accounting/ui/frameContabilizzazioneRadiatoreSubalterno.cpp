@@ -175,7 +175,7 @@ TContabilizzazioneRadiatoreSubalternoFrame::TContabilizzazioneRadiatoreSubaltern
         clr = BottoneRadSub(g, cname, "Elimina", "Elimina " + title.toLower());
         riferimento(f, title, e, imp, clr);
         len = numero(lname, lfield, ",0.00");
-        f->addRow("Lunghezza tubo", editor::ui::RigaCampo(len, "mm"));
+        f->addRow("Lunghezza tubo", editor::ui::RigaCampo(len, "m"));
         vr->addWidget(g);
     };
     gruppoValvola("Valvola", "gbValvola", edValvola, btnImportaValvola, btnClearValvola, edLunghezzaTuboValvola,

@@ -64,8 +64,8 @@ TTermoregolazioneInfGeneraliFrame::TTermoregolazioneInfGeneraliFrame(QWidget *ow
                            &btnSaltoProgetto, "btnSaltoProgetto", "Calcola salto termico di progetto aria/acqua");
     edSaltoNuovaInstallazione =
         riga("edSaltoNuovaInstallazione", "SaltoNuovaInstallazione", ",0",
-             "Salto termico mandata/ritorno nuova installaziione", "°C", &btnSaltoNuovaInstallazione,
-             "btnSaltoNuovaInstallazione", "Calcola salto termico mandata/ritorno nuova installaziione");
+             "Salto termico mandata/ritorno nuova installazione", "°C", &btnSaltoNuovaInstallazione,
+             "btnSaltoNuovaInstallazione", "Calcola salto termico mandata/ritorno nuova installazione");
     edSaltoImpianto = riga("edSaltoImpianto", "SaltoImpianto", ",0", "Salto termico mandata/ritorno impianto originale",
                            "°C", &btnSaltoImpianto, "btnSaltoImpianto",
                            "Calcola salto termico mandata/ritorno impianto originale");

@@ -144,7 +144,7 @@ TTermoregolazioneRisultatiFrame::TTermoregolazioneRisultatiFrame(QWidget *owner)
     grdDati = new QTreeView(tabRadiatori);
     grdDati->setObjectName("grdDati");
     model_ = new QStandardItemModel(0, trcColonne, grdDati);
-    model_->setHorizontalHeaderLabels({"Radiatore", "Potenza", "Distanza gruppo pompaggio", "Portata progetto",
+    model_->setHorizontalHeaderLabels({"Radiatore", "Potenza", "Distanza gruppo pompaggio", "Portata effettiva [kg/h]",
                                        "Valvola", "Maggiorazione", "Kv richiesto [(kg/h)/bar½]",
                                        "Kv scelto [(kg/h)/bar½]", "Posizione"});
     grdDati->setModel(model_);

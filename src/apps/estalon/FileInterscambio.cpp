@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -39,23 +38,51 @@ std::optional<T> Leggibile(const std::string &riga)
     return v;
 }
 
-// The file's lines, decoded; past the end every line reads as empty.
+// A line as a message quotes it: cut, and with its control characters shown
+// as "?", so that a damaged line cannot flood or garble the message.
+std::string Citata(const std::string &riga)
+{
+    std::string mostrata = Utf8Left(riga, 40);
+    std::replace_if(mostrata.begin(), mostrata.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }, '?');
+    return mostrata;
+}
+
+// The file's lines, decoded; past the end every line reads as empty. The
+// file is read as a stream, a line at a time: a first pass counts its lines
+// and finds its last line that is not blank, so that memory does not grow
+// with the file.
 class TRighe {
 public:
-    explicit TRighe(const std::string &bytes)
+    explicit TRighe(const std::string &path) : in_(path, std::ios::binary), path_(path)
     {
-        size_t inizio = 0;
-        while (inizio < bytes.size()) {
-            size_t fine = bytes.find('\n', inizio);
-            if (fine == std::string::npos) fine = bytes.size();
-            std::string riga = bytes.substr(inizio, fine - inizio);
-            if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-            righe_.push_back(framework::AnsiBytesToText(riga));
-            inizio = fine + 1;
+        if (!in_) Errore();
+        char buffer[65536];
+        bool vuota = true;  // the line being counted is blank so far
+        size_t riga = 0;    // its length so far
+        while (in_.read(buffer, sizeof buffer) || in_.gcount() > 0) {
+            for (std::streamsize i = 0; i < in_.gcount(); ++i) {
+                const unsigned char c = (unsigned char)buffer[i];
+                if (c == '\n') {
+                    ++conta_;
+                    if (!vuota) ultimaPiena_ = conta_;
+                    vuota = true;
+                    riga = 0;
+                    continue;
+                }
+                ++riga;
+                if (c > ' ') vuota = false;
+            }
         }
+        if (!in_.eof()) Errore();
+        if (riga > 0) {
+            ++conta_;
+            if (!vuota) ultimaPiena_ = conta_;
+        }
+        in_.clear();
+        in_.seekg(0);
     }
-    bool Fine() const { return pos_ >= righe_.size(); }
-    size_t Conta() const { return righe_.size(); }
+    bool Fine() const { return pos_ >= conta_; }
+    size_t Conta() const { return conta_; }
     // The number (from 1) of the line read last.
     size_t Posizione() const { return pos_; }
     // True once a record has asked for a line past the end: the file was cut.
@@ -66,7 +93,11 @@ public:
             troncato_ = true;
             return std::string();
         }
-        return righe_[pos_++];
+        std::string riga;
+        if (!std::getline(in_, riga) && !in_.eof()) Errore();
+        if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+        ++pos_;
+        return framework::AnsiBytesToText(riga);
     }
     std::string Testo(int n) { return Utf8Left(Leggi(), n); }
     // Past the end nothing is converted: the caller tells the file cut.
@@ -74,12 +105,9 @@ public:
     int Int() { return Converti(Intero, 0); }
     bool Bool() { return Converti(Booleano, false); }
     // True when only blank lines are left (an editor's last line ends).
-    bool SoloRigheVuote() const
-    {
-        for (size_t i = pos_; i < righe_.size(); ++i)
-            if (!Trim(righe_[i]).empty()) return false;
-        return true;
-    }
+    bool SoloRigheVuote() const { return pos_ >= ultimaPiena_; }
+    // The blank lines left after the last line that is not.
+    size_t RigheVuoteFinali() const { return conta_ - std::max(pos_, ultimaPiena_); }
 
 private:
     template <typename T> T Converti(T (*converti)(const std::string &), T fine)
@@ -88,8 +116,15 @@ private:
         return troncato_ ? fine : converti(riga);
     }
 
-    std::vector<std::string> righe_;
-    size_t pos_ = 0;
+    [[noreturn]] void Errore() const
+    {
+        const int codice = errno;
+        throw EInOutError("Impossibile leggere il file \"" + path_ + "\": " + SystemErrorText(codice), codice);
+    }
+
+    std::ifstream in_;
+    std::string path_;
+    size_t conta_ = 0, ultimaPiena_ = 0, pos_ = 0;
     bool troncato_ = false;
 };
 
@@ -354,14 +389,14 @@ void LeggiEdificioVicino(TRighe &f, size_t &prossimo)
 double Numero(const std::string &riga)
 {
     const std::optional<double> v = Leggibile<double>(riga);
-    if (!v) throw EConvertError("'" + riga + "' non è un valore numerico valido");
+    if (!v) throw EConvertError("'" + Citata(riga) + "' non è un valore numerico valido");
     return *v;
 }
 
 int Intero(const std::string &riga)
 {
     const std::optional<int> v = Leggibile<int>(riga);
-    if (!v) throw EConvertError("'" + riga + "' non è un numero intero valido");
+    if (!v) throw EConvertError("'" + Citata(riga) + "' non è un numero intero valido");
     return *v;
 }
 
@@ -371,7 +406,7 @@ bool Booleano(const std::string &riga)
     if (SameText(s, "True")) return true;
     if (SameText(s, "False")) return false;
     const std::optional<double> v = Leggibile<double>(s);
-    if (!v) throw EConvertError("'" + riga + "' non è un valore logico valido (True o False)");
+    if (!v) throw EConvertError("'" + Citata(riga) + "' non è un valore logico valido (True o False)");
     return *v != 0;
 }
 
@@ -392,26 +427,40 @@ std::string NomeTag(TTag tag)
     return {};
 }
 
-// "dichiara 3 alloggi e ne contiene 2": empty when the file holds as many as declared.
-std::string Mancanti(int dichiarati, size_t letti, const char *cosa)
+// "dichiara 3 alloggi e ne contiene 2. Il file è incompleto.": empty when
+// the file holds as many as declared. With `esatti` a record more than
+// declared, or a negative count, is refused too (the report prints the
+// declared number of dwellings).
+std::string Mancanti(int dichiarati, size_t letti, const char *cosa, bool esatti = false)
 {
-    if (dichiarati <= 0 || letti >= size_t(dichiarati)) return {};
-    return "dichiara " + std::to_string(dichiarati) + " " + cosa + " e ne contiene " + std::to_string(letti) + ".";
+    const bool meno = dichiarati > 0 && letti < size_t(dichiarati);
+    const bool piu = esatti && (dichiarati < 0 || letti > size_t(dichiarati));
+    if (!meno && !piu) return {};
+    return "dichiara " + std::to_string(dichiarati) + " " + cosa + " e ne contiene " + std::to_string(letti) + "." +
+           (meno ? " Il file è incompleto." : " Il numero dichiarato non corrisponde ai record presenti.");
 }
 
-// What a file read to its end lacks of what it declared; empty when nothing.
+// What a file read to its end lacks of what it declared, or, for the
+// dwellings, holds beyond it; empty when nothing. A room beyond its
+// dwelling's count has its own place in the results.
 std::string RecordMancanti(size_t datiLetti, size_t viciniLetti)
 {
-    if (size_t(std::max(DatiEdificio.NumAlloggi, 0)) > DatiEdificio.Alloggi.size())
-        return Mancanti(DatiEdificio.NumAlloggi, DatiEdificio.Alloggi.size(), "alloggi");
+    std::string m = Mancanti(DatiEdificio.NumAlloggi, DatiEdificio.Alloggi.size(), "alloggi", true);
+    if (!m.empty()) return m;
     for (const Alloggio &a : DatiEdificio.Alloggi) {
-        const std::string m = Mancanti(a.NumLocali, a.Ambienti.size(), "ambienti");
+        m = Mancanti(a.NumLocali, a.Ambienti.size(), "ambienti");
         if (!m.empty()) return "l'alloggio \"" + a.Nome + "\" " + m;
     }
-    std::string m = Mancanti(DatiEdificio.NumDatiPorteFinestre, datiLetti, "dati di porte e finestre");
+    // Opening data and neighbours beyond the declared count are read and
+    // dropped: the lists keep their declared length.
+    m = Mancanti(DatiEdificio.NumDatiPorteFinestre, datiLetti, "dati di porte e finestre");
     if (m.empty()) m = Mancanti(DatiEdificio.NumEdificiVicini, viciniLetti, "edifici vicini");
     return m;
 }
+
+// The blank lines a file may end with, as an editor or a copy leaves them:
+// more is not what Kelvo writes.
+constexpr size_t kRigheVuoteFinali = 10;
 
 } // namespace
 
@@ -423,12 +472,7 @@ bool ReadInterchangeFile(const std::string &path)
         MostraMessaggio(TTipoMessaggio::Informazione, "Il file di interscambio \"" + path + "\" non esiste.");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        throw EInOutError("Impossibile leggere il file \"" + path + "\": " + SystemErrorText(errno), errno);
-    TRighe f(bytes);
+    TRighe f(path);
     size_t prossimoDato = 0, prossimoVicino = 0;
     bool edificio = false;
     TTag precedente = TTag::Nessuno;
@@ -446,10 +490,8 @@ bool ReadInterchangeFile(const std::string &path)
                                 NonValido(path) + "non inizia con i dati dell'edificio (record IEDIFICIO).");
                 return false;
             }
-            std::string mostrata = Utf8Left(riga, 40);
-            std::replace_if(mostrata.begin(), mostrata.end(), [](char c) { return (unsigned char)c < 0x20; }, '?');
             MostraMessaggio(TTipoMessaggio::Errore,
-                            NonValido(path) + "la riga " + std::to_string(inizio) + " (\"" + mostrata +
+                            NonValido(path) + "la riga " + std::to_string(inizio) + " (\"" + Citata(riga) +
                                 "\") non è l'inizio di un record: il record " + NomeTag(precedente) +
                                 " che inizia alla riga " + std::to_string(inizioPrecedente) +
                                 " ha righe in più o in meno.");
@@ -493,9 +535,16 @@ bool ReadInterchangeFile(const std::string &path)
         MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + "non contiene i dati dell'edificio (record IEDIFICIO).");
         return false;
     }
+    if (const size_t vuote = f.RigheVuoteFinali(); vuote > kRigheVuoteFinali) {
+        MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + "dopo l'ultimo record, dalla riga " +
+                                                    std::to_string(f.Conta() - vuote + 1) + " alla riga " +
+                                                    std::to_string(f.Conta()) + ", seguono " + std::to_string(vuote) +
+                                                    " righe vuote.");
+        return false;
+    }
     const std::string mancanti = RecordMancanti(prossimoDato, prossimoVicino);
     if (!mancanti.empty()) {
-        MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + mancanti + " Il file è incompleto.");
+        MostraMessaggio(TTipoMessaggio::Errore, NonValido(path) + mancanti);
         return false;
     }
     return true;

@@ -69,7 +69,7 @@ void RemoveQuietly(const std::string &path)
 
 std::string DamagedPackageMessage(const std::string &title)
 {
-    return "Attenzione: Il Package \"" + title + "\" è danneggiato e non è stato installato";
+    return "Attenzione: Il pacchetto \"" + title + "\" è danneggiato e non è stato installato";
 }
 
 bool VerifyPackageFile(const std::string &file, int64_t size, const std::string &sha256, std::string &error)
@@ -81,7 +81,7 @@ bool VerifyPackageFile(const std::string &file, int64_t size, const std::string 
         return false;
     }
     if (size >= 0 && static_cast<int64_t>(fs::file_size(file, ec)) != size) {
-        error = "Dimensione del package non corrispondente: " + file;
+        error = "Dimensione del pacchetto non corrispondente: " + file;
         return false;
     }
     if (!sha256.empty() && FileSHA256(file) != LowerText(sha256)) {
@@ -495,7 +495,7 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
         // another file than the one it shows.
         const std::string fileName = PackageFileName(p.Origine);
         if (fileName.empty()) {
-            fail(k, "", "Indirizzo del package non valido: \"" + PrintableEntryName(p.Origine) + "\"");
+            fail(k, "", "Indirizzo del pacchetto non valido: \"" + PrintableEntryName(p.Origine) + "\"");
             continue;
         }
         std::string source, digest;
@@ -524,7 +524,7 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
             // The digest taken on receipt: the file the helper is given must still be this one.
             digest = FileSHA256(source);
             if (static_cast<int64_t>(fs::file_size(source, ec)) != p.Dimensione || ec) {
-                fail(k, "Attenzione: Il Package \"" + p.Titolo + "\" non è stato scaricato correttamente", "");
+                fail(k, "Attenzione: Il pacchetto \"" + p.Titolo + "\" non è stato scaricato correttamente", "");
                 continue;
             }
         } else {

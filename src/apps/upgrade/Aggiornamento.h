@@ -34,7 +34,7 @@ bool ApplyPackage(const std::string &source, const std::string &targetFolder, st
 // The start of the error of a package that is damaged (not an archive, cut,
 // data that do not inflate or check, or not the published bytes); the
 // cause follows it.
-inline constexpr const char *DamagedPackageCause = "Package danneggiato: ";
+inline constexpr const char *DamagedPackageCause = "Pacchetto danneggiato: ";
 // The message that names a damaged package by its title.
 std::string DamagedPackageMessage(const std::string &title);
 

@@ -171,14 +171,14 @@ void btnCalcolaClick(TDocument &Document, const TFinestraCalcolo &Finestra)
     }
 }
 
-void btnVerificaDatiClick(TDocument &Document, const TFinestraCalcolo &Finestra)
+int btnVerificaDatiClick(TDocument &Document, const TFinestraCalcolo &Finestra)
 {
-    if (!ConfermaModifiche(Document, Finestra)) return;
+    if (!ConfermaModifiche(Document, Finestra)) return 0;
     const framework::ui::TVerificaDatiFormClass *classe = framework::ui::GetVerificaDatiFormClass(Document);
-    if (!classe) return;
+    if (!classe) return 0;
     std::unique_ptr<QWidget> finestra(classe->Create(Document, Finestra.Parent));
     auto *verifica = dynamic_cast<framework::ui::TVerificaDatiBase *>(finestra.get());
-    if (!verifica) return;
+    if (!verifica) return 0;
     if (auto *edificio = dynamic_cast<TVerificaDatiForm *>(verifica)) edificio->VerificaRisultato = true;
     AggiornaLayoutDaDocumento(Document);
     framework::TWaitDialog attesa;
@@ -189,9 +189,11 @@ void btnVerificaDatiClick(TDocument &Document, const TFinestraCalcolo &Finestra)
     attesa.OnExecute = [&](framework::IWaitCallback &progresso) {
         verifica->Prepare(&Document, Finestra.Tree, &progresso);
     };
-    if (!attesa.Execute()) return;
+    if (!attesa.Execute()) return 0;
     // The explicit check always shows what it found, also nothing.
+    const int esito = verifica->Outcome;
     if (verifica->ShowResult()) VaiA(Finestra, verifica->SelectedID, verifica->SelectedCheck);
+    return esito;
 }
 
 void btnCalcolaEstivoClick(TDocument &Document, const TFinestraCalcolo &Finestra)

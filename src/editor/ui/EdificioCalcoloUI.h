@@ -86,7 +86,9 @@ void btnCalcolaClick(document::TDocument &Document, const TFinestraCalcolo &Fine
 void btnCalcolaEstivoClick(document::TDocument &Document, const TFinestraCalcolo &Finestra);
 // "Controllo": the region's data checks behind "Verifica in corso...", their
 // window always shown; a chosen row goes to its item.
-void btnVerificaDatiClick(document::TDocument &Document, const TFinestraCalcolo &Finestra);
+// The data check, shown; returns its light (1 red, 2 yellow, 3 green), 0 when
+// it did not run.
+int btnVerificaDatiClick(document::TDocument &Document, const TFinestraCalcolo &Finestra);
 
 // Creates the certifications when there are none, asking the pre-2015
 // grouping with the dialog "Generazione automatica certificazioni". False

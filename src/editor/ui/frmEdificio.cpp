@@ -132,7 +132,10 @@ TComandiEdificio &ComandiEdificioPredefiniti()
     static TComandiEdificio comandi = [] {
         TComandiEdificio c;
         c.Calcola = [](TEdificioForm &form) { btnCalcolaClick(form.GetDocument(), form.FinestraCalcolo()); };
-        c.VerificaDati = [](TEdificioForm &form) { btnVerificaDatiClick(form.GetDocument(), form.FinestraCalcolo()); };
+        c.VerificaDati = [](TEdificioForm &form) {
+            if (const int luce = btnVerificaDatiClick(form.GetDocument(), form.FinestraCalcolo()))
+                form.MostraEsitoVerifica(luce);
+        };
         c.CalcolaEstivo = [](TEdificioForm &form) {
             btnCalcolaEstivoClick(form.GetDocument(), form.FinestraCalcolo());
         };
@@ -352,6 +355,8 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     };
 
     for (int i = 0; i < kIconeNodi; ++i) images_.push_back(IconOf(i));
+    // After the nodes' own icons, the red and yellow lights of the data check.
+    for (int luce : {1, 2}) images_.push_back(IconaLuce(luce));
     TDBVirtualTreeView *view = tree_->Tree;
     view->Model().Images = images_;
     view->setItemDelegate(new TDelegateAlbero(*view, *this));
@@ -359,6 +364,11 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     view->Model().OnGetImageIndex = [this](TDBVirtualNode *node, int &image) {
         auto it = tipologie_.find(node->Key.AsInt64());
         image = IconaNodo(node->NodeType, it == tipologie_.end() ? -1 : it->second, node->Expanded());
+        // A certification's tick is green only where the check's light is.
+        if (node->NodeType == 149) {
+            const int luce = LuceMostrata();
+            if (luce == 1 || luce == 2) image = kIconeNodi + luce - 1;
+        }
     };
 
     document_.SetScenarioMode(false);
@@ -1023,15 +1033,42 @@ TDBVirtualNode *TEdificioForm::MostraNodo(int NodeID)
 void TEdificioForm::MostraEsitoCalcolo()
 {
     // A result the engine marked not valid is no success: the check command
-    // and the certifications' nodes say so.
+    // and the certifications' nodes say so. A new result asks for a new check.
     avvisoRisultato_ = engine::InvalidResultNotice(document_.MissingForValidResult());
-    const std::string &avviso = avvisoRisultato_;
+    luceVerifica_ = 0;
+    MostraLuce();
+}
+
+void TEdificioForm::MostraEsitoVerifica(int Luce)
+{
+    luceVerifica_ = Luce;
+    MostraLuce();
+}
+
+int TEdificioForm::LuceMostrata() const
+{
+    if (luceVerifica_ != 0) return luceVerifica_;
+    return !avvisoRisultato_.empty() && document_.HasEngine() ? 2 : 0;
+}
+
+QIcon TEdificioForm::IconaLuce(int Luce)
+{
+    QStyle *s = QApplication::style();
+    switch (Luce) {
+    case 1: return s->standardIcon(QStyle::SP_MessageBoxCritical);
+    case 2: return s->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 3: return s->standardIcon(QStyle::SP_DialogYesButton);
+    default: return s->standardIcon(QStyle::SP_MessageBoxQuestion);  // not checked yet
+    }
+}
+
+void TEdificioForm::MostraLuce()
+{
     tree_->Tree->viewport()->update();
     TDocumentForm *window = DocumentForm();
     if (!window) return;
-    window->btnCheckAll->setIcon(
-        style()->standardIcon(avviso.empty() ? QStyle::SP_DialogYesButton : QStyle::SP_MessageBoxWarning));
-    window->btnCheckAll->setToolTip(QString::fromStdString(avviso));
+    window->btnCheckAll->setIcon(IconaLuce(LuceMostrata()));
+    window->btnCheckAll->setToolTip(QString::fromStdString(avvisoRisultato_));
 }
 
 void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)

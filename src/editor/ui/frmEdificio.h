@@ -125,6 +125,15 @@ public:
     // The check command's icon and tip: a warning naming what is missing
     // while the calculated result is not valid.
     void MostraEsitoCalcolo();
+    // The light of the data check just shown (1 red, 2 yellow, 3 green):
+    // the check command's icon and the certifications' nodes follow it
+    // until the next calculation.
+    void MostraEsitoVerifica(int Luce);
+    int LuceVerifica() const { return luceVerifica_; }
+    // The light the certifications' nodes and the check command show: the
+    // last check's, else yellow while the calculated result is not valid,
+    // else 0 (none).
+    int LuceMostrata() const;
     // What the calculation and output commands borrow of this window.
     TFinestraCalcolo FinestraCalcolo();
     // The focused node's ID, 0 for none.
@@ -180,6 +189,8 @@ public:
 
     // The picture of a node kind's image index, the same for every tree of the building.
     static QIcon IconOf(int index);
+    // The check's light as an icon: red, yellow, green; a question before any.
+    static QIcon IconaLuce(int Luce);
 
 private:
     void BindCommands();
@@ -199,6 +210,8 @@ private:
     QTimer treeTimer_;
     std::vector<QIcon> images_;
     std::string avvisoRisultato_;
+    int luceVerifica_ = 0;  // the last data check's light, 0 none since the calculation
+    void MostraLuce();
     std::map<int64_t, int> tipologie_;  // structure kind of walls, floors and room structures
     std::vector<std::string> visibleItems_;
     QMenu *contextMenu_ = nullptr;

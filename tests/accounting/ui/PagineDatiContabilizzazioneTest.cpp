@@ -166,6 +166,12 @@ private slots:
         QVERIFY(page->pcMain->isTabVisible(page->pcMain->indexOf(page->tabRadiatore)));
         // Allocators are not this unit's heat metering: no allocator tab.
         QVERIFY(!page->pcMain->isTabVisible(page->pcMain->indexOf(page->tabRipartitore)));
+        // The pipe lengths are stored in metres: the unit beside them says so.
+        for (QWidget *e : {(QWidget *)page->edLunghezzaTuboValvola, (QWidget *)page->edLunghezzaTuboDetentore}) {
+            const QList<QLabel *> unita = e->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+            QCOMPARE(unita.size(), 1);
+            QCOMPARE(unita[0]->text(), QString("m"));
+        }
         f.form->PostChanges();
 
         // The type through the import window, which shows the document's own types.
@@ -318,6 +324,13 @@ private slots:
         const int boiler = f.Menu("btnNuovaCaldaia", "Caldaia");
         QVERIFY(f.Focus(TermoDatiGenerali));
         data = f.Shown<TTermoregolazioneInfGeneraliFrame>();
+        // The new installation's drop is spelled right, on the page and on its button.
+        QStringList salti;
+        for (QLabel *l : data->findChildren<QLabel *>())
+            if (l->text().startsWith("Salto termico mandata/ritorno nuova")) salti << l->text();
+        QCOMPARE(salti, QStringList {"Salto termico mandata/ritorno nuova installazione"});
+        QCOMPARE(data->btnSaltoNuovaInstallazione->toolTip(),
+                 QString("Calcola salto termico mandata/ritorno nuova installazione"));
         std::vector<std::pair<int, QString>> offered;
         data->ChooseGeneratore = [&offered](const std::vector<std::pair<int, QString>> &items) {
             offered = items;
@@ -385,6 +398,8 @@ private slots:
         QCOMPARE(results->edPrevalenzaPortataNulla->palette().color(QPalette::Disabled, QPalette::Base),
                  QColor(0, 128, 0));
         QCOMPARE(int(results->Righe().size()), 3);
+        // The flow column holds the flow at the chosen setting: its caption says so.
+        QCOMPARE(results->grdDati->model()->headerData(3, Qt::Horizontal).toString(), QString("Portata effettiva [kg/h]"));
         QVERIFY(results->gbLegenda->isVisibleTo(results));
         const QColor base = results->grdDati->palette().color(QPalette::Base);
         if (base == QColor(255, 255, 255))

@@ -129,6 +129,8 @@ public:
                        {41, "7"}, {42, "7"}, {45, "0"}, {46, "Regolari"}};
         for (int h = 51; h <= 74; ++h) base[h] = "1";
         for (const auto &[n, v] : valori) base[n] = v;
+        // Unless given, the dwellings as counted by Testo().
+        if (!valori.count(20)) contati_.push_back(righe_.size() + 19);
         Record(74, base);
         return *this;
     }
@@ -181,8 +183,16 @@ public:
     // a byte of its own).
     std::string Testo(const char *fineRiga = "\r\n") const
     {
+        std::vector<std::string> righe = righe_;
+        // A building's dwellings as Kelvo counts them: the dwelling records
+        // up to the next building.
+        for (size_t riga : contati_) {
+            int n = 0;
+            for (size_t i = riga + 1; i < righe.size() && righe[i] != "IEDIFICIO"; ++i) n += righe[i] == "IALLOGGIO";
+            righe[riga] = std::to_string(n);
+        }
         std::string s;
-        for (const std::string &r : righe_) s += r + fineRiga;
+        for (const std::string &r : righe) s += r + fineRiga;
         return s;
     }
     void Scrivi(const std::string &path, const char *fineRiga = "\r\n") const { ScriviFile(path, Testo(fineRiga)); }
@@ -196,6 +206,7 @@ private:
         }
     }
     std::vector<std::string> righe_;
+    std::vector<size_t> contati_;  // the dwelling counts Testo() fills
 };
 
 // The method tables as a test gives them: each look-up is recorded, its

@@ -6,6 +6,7 @@
 #include "lib/util/Exceptions.h"
 
 #include <optional>
+#include <sys/resource.h>
 #include <tuple>
 
 using namespace estalon_test;
@@ -367,6 +368,105 @@ TEST_F(Interscambio, CountsBeyondWhatTheFileHoldsAreRefused)
     for (int i = 0; i < 100000; ++i) vuote.Riga("");
     Rifiutato(vuote, conteggi(dir / "dati.txt", 100000, 0, 100000).substr(prefisso.size()));
     EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
+}
+
+// The report prints the declared number of dwellings: a count that is not
+// the number of dwelling records present is refused, whichever way it is off.
+TEST_F(Interscambio, TheDeclaredNumberOfDwellingsMatchesTheRecords)
+{
+    const std::string fixture =
+        std::string(KELVO_SOURCE_DIR) + "/tests/apps/estalon/data/faults-6/estalon-zero-dwellings-declared.txt";
+    Rifiutato(fixture, "Il file di interscambio \"" + fixture +
+                           "\" non è valido: dichiara 0 alloggi e ne contiene 2. Il numero dichiarato non "
+                           "corrisponde ai record presenti.");
+    const std::string diverso = " Il numero dichiarato non corrisponde ai record presenti.";
+    struct Caso {
+        const char *Nome;
+        TInterscambio File;
+        std::string Messaggio;  // empty: accepted
+    };
+    Caso casi[] = {
+        {"as many as declared", TInterscambio().Edificio({{20, "2"}}).Alloggio("A1", 0).Alloggio("A2", 0), ""},
+        {"none declared, none present", TInterscambio().Edificio({{20, "0"}}), ""},
+        {"none declared, one present", TInterscambio().Edificio({{20, "0"}}).Alloggio("A1"),
+         "dichiara 0 alloggi e ne contiene 1." + diverso},
+        {"negative", TInterscambio().Edificio({{20, "-5"}}).Alloggio("A1").Alloggio("A2"),
+         "dichiara -5 alloggi e ne contiene 2." + diverso},
+        {"one more than declared", TInterscambio().Edificio({{20, "1"}}).Alloggio("A1").Alloggio("A2"),
+         "dichiara 1 alloggi e ne contiene 2." + diverso},
+        // A room beyond its dwelling's count has its place in the results.
+        {"a room more than declared", TInterscambio().Edificio().Alloggio("A1", 1).Ambiente("Cucina").Ambiente("Bagno"), ""},
+    };
+    for (Caso &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        if (c.Messaggio.empty()) {
+            ResetCalcolo();
+            messaggi.Testi.clear();
+            EXPECT_TRUE(Leggi(c.File));
+            EXPECT_TRUE(messaggi.Testi.empty()) << messaggi.Testi[0];
+        } else {
+            Rifiutato(c.File, c.Messaggio);
+        }
+    }
+}
+
+// A file may end with the few blank lines an editor leaves; more is not what
+// Kelvo writes, and is told naming where they begin.
+TEST_F(Interscambio, BlankLinesAfterTheLastRecordAreToldBeyondAFew)
+{
+    TInterscambio f;
+    f.Edificio().Alloggio("A1").Ambiente("Cucina");
+    const size_t righe = DividiRighe(f.Testo()).size();
+    for (int i = 0; i < 10; ++i) f.Riga(i % 2 ? " " : "");
+    ASSERT_TRUE(Leggi(f));
+    f.Riga("\t");
+    Rifiutato(f, "dopo l'ultimo record, dalla riga " + std::to_string(righe + 1) + " alla riga " +
+                     std::to_string(righe + 11) + ", seguono 11 righe vuote.");
+}
+
+// A line quoted in a message is cut and shows no control character: a
+// 200.000-character line with CR, BEL and ESC in a number's place.
+TEST_F(Interscambio, ALineQuotedInAMessageIsCutAndShowsNoControlCharacter)
+{
+    const std::string lunga = "1\a\x1b[2J\r" + std::string(200000, '7');
+    const std::string citata = "1??[2J?" + std::string(33, '7');
+    struct Caso {
+        int Riga;
+        const char *Cosa;
+    };
+    for (const Caso &c : {Caso {12, "un valore numerico valido"}, Caso {39, "un numero intero valido"},
+                          Caso {29, "un valore logico valido (True o False)"}}) {
+        SCOPED_TRACE(c.Cosa);
+        Rifiutato(TInterscambio().Edificio({{c.Riga, lunga}}),
+                  "alla riga " + std::to_string(c.Riga + 1) + " (riga " + std::to_string(c.Riga) +
+                      " del record IEDIFICIO che inizia alla riga 1) '" + citata + "' non è " + c.Cosa + ".");
+    }
+}
+
+// The reader keeps a line at a time: the kept house's file followed by 17
+// million blank lines (34 MB) is read, and refused, in tens of MB.
+TEST_F(Interscambio, AFileOfMillionsOfBlankLinesIsReadInBoundedMemory)
+{
+    TInterscambio f;
+    f.Edificio().Alloggio("A1").Ambiente("Cucina").Parete();
+    const std::string testo = f.Testo();
+    const size_t righe = DividiRighe(testo).size(), vuote = 17'000'000;
+    {
+        std::ofstream out(dir / "dati.txt", std::ios::binary);
+        out << testo;
+        std::string blocco;
+        for (int i = 0; i < 100'000; ++i) blocco += "\r\n";
+        for (size_t i = 0; i < vuote / 100'000; ++i) out.write(blocco.data(), std::streamsize(blocco.size()));
+        ASSERT_TRUE(out.good());
+    }
+    rusage prima {}, dopo {};
+    getrusage(RUSAGE_SELF, &prima);
+    Rifiutato(dir / "dati.txt", prefisso + "dopo l'ultimo record, dalla riga " + std::to_string(righe + 1) +
+                                    " alla riga " + std::to_string(righe + vuote) + ", seguono " +
+                                    std::to_string(vuote) + " righe vuote.");
+    getrusage(RUSAGE_SELF, &dopo);
+    // ru_maxrss is the peak in kB: it grows only by what the reading took.
+    EXPECT_LT(dopo.ru_maxrss - prima.ru_maxrss, 100L * 1024) << "kB";
 }
 
 TEST(InterscambioConversioni, NumbersIntegersBooleans)

@@ -380,7 +380,7 @@ TEST_F(ApplyRunTest, WrongSizeOrDigestIsNotExtracted)
     TPackage wrongSize = Package();
     wrongSize.Dimensione = size + 1;
     EXPECT_EQ(Run(wrongSize), TRowState::Errore);
-    EXPECT_EQ(shown, (std::vector<std::string> {"Attenzione: Il Package \"Kelvo\" non è stato scaricato correttamente"}));
+    EXPECT_EQ(shown, (std::vector<std::string> {"Attenzione: Il pacchetto \"Kelvo\" non è stato scaricato correttamente"}));
     TPackage wrongDigest = Package(std::string(64, '0'));
     EXPECT_EQ(Run(wrongDigest), TRowState::Errore);
     EXPECT_EQ(shown.back(), DamagedPackageMessage("Kelvo"));
@@ -406,8 +406,8 @@ TEST_F(ApplyRunTest, ADamagedPackageIsNamedOnceInItalian)
     } cases[] = {
         {changed, Sha(web.File("pkg/K_3-1-0-6.VORNZ")), "impronta SHA-256 non corrispondente"},
         {good.substr(0, good.size() / 2), "", "Archivio incompleto: manca la directory centrale"},
-        {good.substr(0, 3), "", "Tipo di stream non valido"},
-        {zlib, "", "Dati compressi del file \"dati.txt\" non validi"},
+        {good.substr(0, 3), "", "Il file \"" + web.File("pkg/D_1-0-0-1.VORNZ") + "\" non è un archivio zip"},
+        {zlib, "", "Dati compressi non validi nel file \"dati.txt\" dell'archivio \"" + web.File("pkg/D_1-0-0-1.VORNZ") + "\""},
     };
     for (const auto &c : cases) {
         WriteFileContent(web.File("pkg/D_1-0-0-1.VORNZ"), c.Bytes);
@@ -419,7 +419,7 @@ TEST_F(ApplyRunTest, ADamagedPackageIsNamedOnceInItalian)
         EXPECT_EQ(p.Errore_Scompattamento, DamagedPackageMessage("Kelvo") + "\r" + DamagedPackageCause + c.Cause);
         EXPECT_EQ(Installed(), "") << c.Cause;
     }
-    EXPECT_EQ(DamagedPackageMessage("Kelvo"), "Attenzione: Il Package \"Kelvo\" è danneggiato e non è stato installato");
+    EXPECT_EQ(DamagedPackageMessage("Kelvo"), "Attenzione: Il pacchetto \"Kelvo\" è danneggiato e non è stato installato");
 }
 
 TEST_F(ApplyRunTest, PlainHttpOriginIsNeverFetched)
@@ -477,7 +477,7 @@ TEST_F(ApplyRunTest, AnOriginThatNamesNoFileIsRefusedBeforeAnythingIsFetched)
             EXPECT_EQ(steps, (std::vector<std::pair<size_t, TRowStep>> {{0, TRowStep::Errore}}))
                 << PrintableEntryName(p.Origine);
             EXPECT_EQ(p.Errore_Scompattamento,
-                      "Indirizzo del package non valido: \"" + PrintableEntryName(p.Origine) + "\"");
+                      "Indirizzo del pacchetto non valido: \"" + PrintableEntryName(p.Origine) + "\"");
         }
     }
     EXPECT_EQ(counting.Calls, 0);

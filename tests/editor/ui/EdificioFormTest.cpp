@@ -342,7 +342,23 @@ private slots:
         program.WithShippedData();
         Finestra f;
         QVERIFY(f.form);
+        // The check command's icon and the certification's node follow the
+        // check's light: none on a new document not yet checked, yellow on a
+        // result not valid, then the light of the check itself.
+        const auto stessa = [](const QIcon &a, const QIcon &b) {
+            return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
+        };
+        const auto iconaNodo = [&](TDBVirtualNode *node) {
+            TDBVirtualTreeView *view = f.form->Tree();
+            return view->model()->data(view->Model().IndexOf(node), Qt::DecorationRole).value<QIcon>();
+        };
+        QVERIFY(stessa(f.window->btnCheckAll->icon(), TEdificioForm::IconaLuce(0)));
+        QVERIFY(!stessa(f.window->btnCheckAll->icon(), TEdificioForm::IconaLuce(3)));
         QVERIFY(f.CalcolaProgettoMinimo());
+        QCOMPARE(f.form->LuceMostrata(), 2);
+        QVERIFY(stessa(f.window->btnCheckAll->icon(), TEdificioForm::IconaLuce(2)));
+        QVERIFY(f.NodeOfKind(149));
+        QVERIFY(stessa(iconaNodo(f.NodeOfKind(149)), TEdificioForm::IconaLuce(2)));
         const std::vector<std::string> mancanti = f.doc->MissingForValidResult();
         QVERIFY(!mancanti.empty());  // the shipped data lack the licensed tables
         const auto righeRisultato = [](const framework::TVerificaDatiTable &t) {
@@ -390,6 +406,9 @@ private slots:
         QVERIFY(importanti.empty());
         QCOMPARE(esito, 1);
         QVERIFY(luce != 3);  // never the green lamp
+        QCOMPARE(f.form->LuceVerifica(), 1);
+        QVERIFY(stessa(f.window->btnCheckAll->icon(), TEdificioForm::IconaLuce(1)));
+        QVERIFY(stessa(iconaNodo(f.NodeOfKind(149)), TEdificioForm::IconaLuce(1)));
         QVERIFY(intero);
         {
             TVerificaDatiForm prima(*f.doc);

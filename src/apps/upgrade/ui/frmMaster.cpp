@@ -116,6 +116,7 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     setFixedSize(885, 659);
     setMask(UpgradeMask(size(), 24));
     Messaggia = [this](const QString &text) { QMessageBox::information(this, MasterTexts::Caption, BoxText(text)); };
+    Avverte = [this](const QString &text) { QMessageBox::warning(this, MasterTexts::Caption, BoxText(text)); };
     Ask = [this](const QString &text) {
         // The buttons speak the program's language, not Qt's English.
         QMessageBox box(QMessageBox::Question, MasterTexts::Caption, BoxText(text), QMessageBox::Yes | QMessageBox::No,
@@ -291,7 +292,7 @@ QWidget *TFormMaster::BuildUpdatePage()
             return;
         for (size_t k = 0; k < updateRows_.size() && k < updateChosen_.size(); ++k)
             if (updateRows_[k] == item)
-                Messaggia(Q(updateChosen_[k]->Errore_Scompattamento));
+                Avverte(Q(updateChosen_[k]->Errore_Scompattamento));
     });
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         stopButton_->setEnabled(false);
@@ -782,7 +783,7 @@ bool TFormMaster::StartUpdate()
             stopButton_->setEnabled(percent != 0);
         };
         run.Applier = Applier ? Applier : &elevated;
-        run.Message = [this](const std::string &text) { Messaggia(Q(text)); };
+        run.Message = [this](const std::string &text) { Avverte(Q(text)); };
         run.Stop = [this] {
             QCoreApplication::processEvents();
             return stop_;
@@ -801,8 +802,8 @@ bool TFormMaster::StartUpdate()
             if (allOk)
                 Messaggia(MasterTexts::AllApplied);
             else
-                Messaggia(QString(MasterTexts::NotAllApplied) + kelvo::framework::kSupportMailAddress +
-                          MasterTexts::NotAllAppliedEnd);
+                Avverte(QString(MasterTexts::NotAllApplied) + kelvo::framework::kSupportMailAddress +
+                        MasterTexts::NotAllAppliedEnd);
             needToUpdate_ = !allOk;
         }
         back_->setEnabled(true);

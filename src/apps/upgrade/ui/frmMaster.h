@@ -84,8 +84,10 @@ public:
     bool ForwardEnabled() const;
     QString TitleHtml() const;
 
-    // Information boxes and questions (tests answer them).
+    // Information boxes, warning boxes (a package not put in place) and
+    // questions (tests answer them).
     std::function<void(const QString &)> Messaggia;
+    std::function<void(const QString &)> Avverte;
     std::function<bool(const QString &)> Ask;
     // How packages are put in place; the elevated helper when not set.
     TApplier *Applier = nullptr;

@@ -132,6 +132,10 @@ struct TWizard {
                                   ? list->topLevelItem(0)->child(0)->text(3)
                                   : QString();
         };
+        Form->Avverte = [this](const QString &text) {
+            Form->Messaggia(text);
+            Warnings << text;
+        };
         Form->Ask = [this](const QString &text) {
             Boxes << text;
             return Answer;
@@ -140,6 +144,7 @@ struct TWizard {
         Form->HandOff = [this] { ++HandOffs; };
     }
     QStringList Boxes;
+    QStringList Warnings;  // the boxes shown as warnings, also in Boxes
     QString FirstStateAtBox;
     bool Answer = false;
     int HandOffs = 0;
@@ -417,6 +422,8 @@ private slots:
         clickState(tools->child(0));
         QCOMPARE(w.Boxes, (QStringList {partial, QString::fromStdString("(0) - Il file non esiste: " + site.Local +
                                                                          "G_1-0-0-1.VORNZ")}));
+        // A package not put in place is a warning, not an information.
+        QCOMPARE(w.Warnings, w.Boxes);
     }
 
     void StopLeavesTheRevisionsToApply()
