@@ -577,7 +577,8 @@ void TStampaAttestatoPrestazione::FillVariables()
         const engine::IUNIClassificazioni &s = *Classificazioni;
         EkRTF1.SetVariable("ClasseEdificio", Variant(s.GetItem(ClassIndex)->GetClasse()));
     }
-    for (const auto &[name, value] : ImprovementVariables(field("Interventi"), model2015, IndexUnit))
+    for (const auto &[name, value] :
+         ImprovementVariables(field("Interventi"), model2015, IndexUnit, model2015 ? nullptr : Classificazioni))
         EkRTF1.SetVariable(name, Variant(value));
     EkRTF1.SetVariable("RappASol", Variant(std::string(std::isfinite(Certificazione->GetfAsolest())
                                                            ? reports::FormatFloatPattern("0.0000", Certificazione->GetfAsolest())
