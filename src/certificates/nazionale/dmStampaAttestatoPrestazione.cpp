@@ -346,6 +346,22 @@ std::string TStampaAttestatoPrestazione::FormatCadastralRows()
                                                              row("Subalterno"), "", "");
         first = false;
     }
+    if (!first) return r;
+    // No rows of the certificate's own: the parcels and units the building
+    // holds, as the 2015 certificate reads them.
+    auto q = QueryCatastoCertificazione(documento_.Connection, FCertificationID);
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto row = [&](const char *name) { return Text(q->FieldByName(name).Value()); };
+        if (first)
+            r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
+                                                    row("Foglio"), row("Particella"), row("Subalterno"),
+                                                    Text(cert.FieldByName("Piano").Value()),
+                                                    Text(cert.FieldByName("Interno").Value()));
+        else
+            r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"),
+                                                             row("Particella"), row("Subalterno"), "", "");
+        first = false;
+    }
     return r;
 }
 
