@@ -87,7 +87,7 @@ std::vector<TRigaCertificazione> RigheCertificazioni(document::TDocument &Docume
         riga.EPV = c->GetEPnrenServizio(TUNIServizio::ueServizioVentilazione);
         riga.EPL = c->GetEPnrenServizio(TUNIServizio::ueServizioIlluminazione);
         riga.EPgl = c->GetEPglnren();
-        riga.UMEP = c->GetUnitaEP();
+        riga.UMEP = c->GetUnitaFabbisogno();
         // The seasonal efficiencies the checks, the certificate and the Legge 10 print.
         riga.etaH = c->GetEtaH();
         riga.etaW = c->GetEtaW();

@@ -87,6 +87,20 @@ void TControlliEdificio::CheckZones()
                                "Nessun subalterno inserito");
         }
     }
+    // An electric plant covers the uses of the zones linked to it only: a zone
+    // left out buys from the grid what the plant exports.
+    if (Intero(db::LookupValue(conn, "SELECT COUNT(*) FROM Tree WHERE Tipo = 115 AND Scenario = 0")) > 0) {
+        auto q = db::NewSQLQuery(conn, "SELECT [Zone].ID, Tree.Nome FROM [Zone] INNER JOIN Tree ON [Zone].ID = Tree.ID "
+                                       "WHERE Tree.Scenario = 0 AND ([Zone].ID_FV IS NULL OR [Zone].ID_FV = 0) "
+                                       "ORDER BY Tree.Posizione");
+        liste_.OpenCheckDataSet(*q);
+        for (; !q->Eof(); q->Next()) {
+            KeepAlive();
+            AddCheck(Importanti(), q->FieldByName("ID").AsInteger(), "edCentraleElettrica",
+                     "Zona termica " + Testo(q->FieldByName("Nome").Value()) +
+                         ": non collegata alla centrale elettrica, i suoi consumi elettrici non ne sono coperti");
+        }
+    }
     const bool diagnosi = GetTipoCalcolo() & 1;
     {
         auto q = db::NewSQLQuery(conn, "SELECT Subalterni.ID, Query.ZoneCount FROM Subalterni LEFT JOIN (SELECT "

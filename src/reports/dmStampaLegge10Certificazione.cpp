@@ -92,7 +92,7 @@ void TStampaLegge10::FillVariabiliEnergetiche()
                        Usabile(C->GetetagHLim()) ? FormatFloatVariant(Variant(C->GetetagHLim()), 2, "%") : "---");
 
     // 4. Indices and their limits.
-    const std::string u = C->GetUnitaEP();
+    const std::string u = C->GetUnitaFabbisogno();
     EkRTF1.SetVariable("RendimentiEPi", Num("0.000", C->GetEPnrenServizio(ueServizioRiscaldamento)));
     EkRTF1.SetVariable("RendimentiEPiLim",
                        Usabile(C->GetEPHLim()) ? Num("0.000", C->GetEPHLim()) + " " + u + " anno" : "---");

@@ -152,6 +152,31 @@ TEST_F(RisultatiEdificio, ANodeWhoseEngineIsMissingShowsNoEngineAtAll)
     EXPECT_EQ(EngineDelNodo(*doc, 149), nullptr) << "a certification node is not a calculation node";
 }
 
+// The unit beside EPgl and EPH is the divisor the rules in force use: the
+// floor area for every category under the 2015 rules, the volume before them
+// for all but dwellings.
+TEST_F(RisultatiEdificio, TheIndexUnitIsTheDivisorOfTheRulesInForce)
+{
+    struct Caso {
+        double Data;
+        int Classificazione;
+        const char *Unita;
+    };
+    for (const Caso &k : {Caso{44348.0, 0, "kWh/m²"}, Caso{44348.0, 4, "kWh/m²"}, Caso{41640.0, 0, "kWh/m²"},
+                          Caso{41640.0, 4, "kWh/m³"}}) {
+        SCOPED_TRACE(std::to_string(k.Data) + " E" + std::to_string(k.Classificazione));
+        Generali({{"DataApplicazione", k.Data}});
+        Modifica(doc->Zone, zona, {{"Classificazione", k.Classificazione}});
+        ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+        const auto righe = RigheCertificazioni(*doc, doc->GetEngine());
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0].UMEP, k.Unita);
+        const auto c = doc->GetEngine()->GetCertificazioni()->FindByID(certificazione);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(righe[0].UMEP, c->GetUnitaFabbisogno()) << "the same divisor as EPgl";
+    }
+}
+
 TEST_F(RisultatiEdificio, TheCertificateRowCarriesItsIndicesAndEfficienciesAndRestoresTheAuditFlag)
 {
     ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));

@@ -177,6 +177,27 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
 }
 
+// An electric plant covers only the zones linked to it: each zone left out
+// is named, and none once linked.
+TEST_F(VerificaDatiEdificio, AZoneLeftOutOfTheElectricPlantIsNamed)
+{
+    const std::string avviso =
+        "Zona termica Zona: non collegata alla centrale elettrica, i suoi consumi elettrici non ne sono coperti";
+    EdificioProva::Esegui("UPDATE Tree SET Nome = 'Zona' WHERE ID = ?", zona);
+    Esegui();
+    EXPECT_EQ(Riga(liste.Importanti, avviso), nullptr) << "no electric plant, nothing to link";
+    const int centrale = Oggetto(doc->CentraliElettriche, "FV", NodoDiTipo(114), 115, 1, {});
+    EdificioProva::Esegui("UPDATE CentraliTermiche SET ID_FV = ?", centrale);
+    Esegui();
+    const framework::TVerificaDatiRow *riga = Riga(liste.Importanti, avviso);
+    ASSERT_NE(riga, nullptr) << "linked to the heating plant only";
+    EXPECT_EQ(riga->ID, zona);
+    EXPECT_EQ(riga->Controllo, "edCentraleElettrica");
+    EdificioProva::Esegui("UPDATE Zone SET ID_FV = ?", centrale);
+    Esegui();
+    EXPECT_EQ(Riga(liste.Importanti, avviso), nullptr);
+}
+
 // A municipality taken from an archive that lacks its site data leaves them
 // empty: each is listed, and a real 0 (design temperature, altitude) is not.
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)

@@ -32,8 +32,9 @@ const char *const kSezioni[] = {"EDIFICIO", "ALLOGGIO", "AMBIENTE"};
 const char *const kVariabiliAmbiente[] = {"DESCAMB",     "PIANOAMB",   "NUMPERSONE", "NUMLAMP",     "NUMAPPEL",
                                           "NUMPORTE",    "NUMFINESTRE", "ARIARINNOVO", "QMAXAMB",    "MESEQMAXAMB",
                                           "ORAQMAXAMB",  "QSENSAMB",   "QLATAMB",    "QTRASMAMB",   "QIRRAMB",
-                                          "QVENTILAMB",  "QLATVENTAMB", "QINFILAMB",  "QPERSAMB",    "QAPPELAMB",
-                                          "QILLAMB",     "GRAFICOAMB"};
+                                          "QVENTILAMB",  "QLATVENTAMB", "QINFILAMB",  "QPERSAMB",    "QLATPERSAMB",
+                                          "QAPPELAMB",   "QLATAPPELAMB", "QMOTORIAMB", "QILLAMB",   "QLATVAPAMB",
+                                          "GRAFICOAMB"};
 
 std::string LeggiTesto(const std::string &path, const char *cosa)
 {

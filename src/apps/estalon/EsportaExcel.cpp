@@ -1,6 +1,7 @@
 #include "apps/estalon/EsportaExcel.h"
 
 #include "apps/estalon/Messaggi.h"
+#include "apps/estalon/RisultatiViste.h"
 #include "apps/estalon/StrutturaDati.h"
 #include "framework/SafeFiles.h"
 #include "lib/util/Exceptions.h"
@@ -43,9 +44,9 @@ void Compila(lxw_worksheet *foglio, const std::string &path)
             testo(0, a.Nome);
             testo(1, "Piano " + std::to_string(a.Piano));
             for (size_t m = 0; m < NomiMesi.size(); ++m)
-                // Whole watts rounded as in the result file, whose powers Kelvo stores.
+                // Whole watts rounded as the window and the report show them.
                 Controlla(worksheet_write_number(foglio, riga, lxw_col_t(2 + m),
-                                                 std::round(QMaxAmbiente.at(m).at(d).at(r)), nullptr),
+                                                 double(WattInteri(QMaxAmbiente.at(m).at(d).at(r))), nullptr),
                           path);
         }
     }

@@ -27,7 +27,7 @@ const char *const kFileTemporanei[] = {"Modello.rtf",           "Tabella.txt",  
 
 std::string In(const std::string &cartella, const std::string &nome) { return (fs::path(cartella) / nome).string(); }
 
-void Watt(const char *nome, double valore) { AggiungiReale(nome, 0, valore); }
+void Watt(const char *nome, double valore) { AggiungiIntero(nome, WattInteri(valore)); }
 
 // The diagram variable: the picture's path, or what stands for none.
 std::string Diagramma(const TOpzioniStampa &o, const TCartelleStampa &c, const TDisegnaDiagramma &disegna,
@@ -94,9 +94,9 @@ void CompartimentoEdificio(const std::string &grafico)
     AggiungiIntero("NUMALL", e.NumAlloggi);
     AggiungiTesto("ORIENTEDIF", e.OrientamentoEdificio);
     AggiungiIntero("VARTEMPINT", e.VariazioneTempInterna);
-    Watt("QMAXEDIF", double(RoundHalfEven(QMaxEdificio)));
-    Watt("QSENSEDIF", double(RoundHalfEven(QSensEdificio)));
-    Watt("QLATEDIF", double(RoundHalfEven(QLatEdificio)));
+    Watt("QMAXEDIF", QMaxEdificio);
+    Watt("QSENSEDIF", QSensEdificio);
+    Watt("QLATEDIF", QLatEdificio);
     AggiungiTesto("MESEQMAXEDIF", NomeMese(MeseMaxEdificio));
     AggiungiIntero("ORAQMAXEDIF", OraMaxEdificio);
     AggiungiTesto("GRAFICO", grafico);
@@ -130,9 +130,15 @@ void CompartimentoAmbiente(size_t d, size_t r, const std::string &nome, const st
     Watt("QVENTILAMB", alle(QVentilazione));
     Watt("QLATVENTAMB", alle(QLatVentilazione));
     Watt("QINFILAMB", alle(QInfiltrazioni));
-    Watt("QPERSAMB", alle(QSensPersone) + alle(QLatPersone));
-    Watt("QAPPELAMB", alle(QSensApparecchi) + alle(QLatApparecchi));
+    // Every part of the load its own line, sensible and latent apart, so
+    // that the lines add up to the room's sensible and latent loads.
+    Watt("QPERSAMB", alle(QSensPersone));
+    Watt("QLATPERSAMB", alle(QLatPersone));
+    Watt("QAPPELAMB", alle(QSensApparecchi));
+    Watt("QLATAPPELAMB", alle(QLatApparecchi));
+    Watt("QMOTORIAMB", alle(QSensInterni) - alle(QSensPersone) - alle(QSensApparecchi) - alle(QIlluminazione));
     Watt("QILLAMB", alle(QIlluminazione));
+    Watt("QLATVAPAMB", alle(QLatente) - alle(QLatPersone) - alle(QLatApparecchi) - alle(QLatVentilazione));
     AggiungiTesto("GRAFICOAMB", grafico);
     ChiudiGruppo();
     ChiudiCompartimento();

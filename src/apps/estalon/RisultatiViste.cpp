@@ -31,7 +31,7 @@ struct TMassimo {
 TRigaVista RigaCalcolata(const char *testo, const TMatrice3D &massimi, const TMatriceInt3D &ore, size_t m, size_t d,
                          size_t r)
 {
-    return {testo, "", WattTroncati(massimi.at(m).at(d).at(r)), NomeMese(int(m)), Intero(ore.at(m).at(d).at(r))};
+    return {testo, "", WattArrotondati(massimi.at(m).at(d).at(r)), NomeMese(int(m)), Intero(ore.at(m).at(d).at(r))};
 }
 
 // Rows of persons, appliances and motors: the largest load of the hours at
@@ -44,7 +44,7 @@ TRigaVista RigaProfilo(const char *testo, const TOreD &sensibile, const TOreD *l
         const double carico = (sensibile[size_t(h)] + (latente ? (*latente)[size_t(h)] : 0.0)) * fattore;
         massimo.Prova(carico, h);
     }
-    return {testo, "", WattTroncati(massimo.Valore), NomeMese(0), kSenzaOra};
+    return {testo, "", WattArrotondati(massimo.Valore), NomeMese(0), kSenzaOra};
 }
 
 const Ambiente &RecordAmbiente(size_t d, size_t r) { return DatiEdificio.Alloggi.at(d).Ambienti.at(r); }
@@ -64,9 +64,9 @@ template <typename T> std::vector<double> Ore(const T &valori)
 
 } // namespace
 
-std::string WattTroncati(double watt) { return Intero(Trunc(watt)); }
+int64_t WattInteri(double watt) { return RoundHalfEven(watt); }
 
-std::string WattArrotondati(double watt) { return Intero(RoundHalfEven(watt)); }
+std::string WattArrotondati(double watt) { return Intero(WattInteri(watt)); }
 
 std::string FormatoGenerale(double valore)
 {
@@ -102,7 +102,7 @@ std::vector<TRigaVista> RigheEdificio(const std::vector<std::string> &nomiAllogg
     std::vector<TRigaVista> righe;
     for (size_t d = 0; d < nomiAlloggi.size(); ++d) {
         const int mese = MeseMaxAlloggio.at(d);
-        righe.push_back({nomiAlloggi[d], Intero(NumAmbientiAlloggio.at(d)), WattTroncati(QMaxAlloggioAnno.at(d)),
+        righe.push_back({nomiAlloggi[d], Intero(NumAmbientiAlloggio.at(d)), WattArrotondati(QMaxAlloggioAnno.at(d)),
                          NomeMese(mese), Intero(OraMaxAlloggio.at(size_t(mese)).at(d))});
     }
     return righe;
@@ -142,9 +142,9 @@ TVerticale VerticaleAlloggio(size_t d, int numAmbienti, int numPiani)
     const int mese = MeseMaxAlloggio.at(d);
     return {{"Numero Ambienti", Intero(numAmbienti)},
             {"Numero Piani", Intero(numPiani)},
-            {"Carico Massimo [W]", WattTroncati(QMaxAlloggioAnno.at(d))},
-            {"Carico Sensibile Totale [W]", WattTroncati(QSensMaxAlloggioAnno.at(d))},
-            {"Carico Latente Totale [W]", WattTroncati(QLatMaxAlloggioAnno.at(d))},
+            {"Carico Massimo [W]", WattArrotondati(QMaxAlloggioAnno.at(d))},
+            {"Carico Sensibile Totale [W]", WattArrotondati(QSensMaxAlloggioAnno.at(d))},
+            {"Carico Latente Totale [W]", WattArrotondati(QLatMaxAlloggioAnno.at(d))},
             {"Mese Carico Massimo", NomeMese(mese)},
             {"Ora Carico Massimo", Intero(OraMaxAlloggio.at(size_t(mese)).at(d))}};
 }
@@ -166,7 +166,7 @@ std::vector<TRigaVista> RigheAmbiente(size_t m, size_t d, size_t r)
     };
     TMassimo luce;
     for (int h = 0; h < 24; ++h) luce.Prova(a.CaricoIlluminazione[size_t(h)], h);
-    righe.push_back({"CARICO ILLUMINAZIONE", "", WattTroncati(luce.Valore), NomeMese(0),
+    righe.push_back({"CARICO ILLUMINAZIONE", "", WattArrotondati(luce.Valore), NomeMese(0),
                      luce.Ora < 0 ? kSenzaOra : Intero(luce.Ora)});
     return righe;
 }
@@ -183,7 +183,7 @@ TVerticale VerticaleAmbiente(size_t d, size_t r, const std::string &nome)
             {"Numero Motori Elettrici", Intero(NumMotoriAmbiente.at(d).at(r))},
             {"Numero Finestre", Intero(NumFinestreAmbiente.at(d).at(r))},
             {"Numero Porte", Intero(NumPorteAmbiente.at(d).at(r))},
-            {"Carico Massimo [W]", WattTroncati(QMaxAmbiente.at(size_t(mese)).at(d).at(r))}};
+            {"Carico Massimo [W]", WattArrotondati(QMaxAmbiente.at(size_t(mese)).at(d).at(r))}};
 }
 
 std::vector<double> SerieEdificio(size_t d)

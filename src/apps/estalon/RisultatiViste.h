@@ -26,9 +26,10 @@ struct TRigaVista {
 // Caption and value of each row of a vertical grid.
 using TVerticale = std::vector<std::pair<std::string, std::string>>;
 
-// Whole watts truncated toward zero ("1234" for 1234.9), and rounded with
-// halves to even ("1234" for 1234.5, "1236" for 1235.5).
-std::string WattTroncati(double watt);
+// Whole watts rounded with halves to even ("1235" for 1234.9, "1234" for
+// 1234.5, "1236" for 1235.5): the one rounding of the window's grids, the
+// report and the Excel export, so that each shows the same figure.
+int64_t WattInteri(double watt);
 std::string WattArrotondati(double watt);
 
 // A number in the general format: the shortest form up to 15 significant

@@ -136,6 +136,12 @@ std::string ColonneMancantiRiga(const TRigaIntervento &R);
 // The class a measure reaches: that of its EPgl,nren on the certificate's
 // scale; the class as typed where the row has no performance or there is no scale.
 std::string ClasseIntervento(const TRigaIntervento &R, const engine::IUNIClassificazioniPtr &Scala);
+// The cadastral data the building holds for a certificate's dwelling units:
+// the parcels of their buildings (TipoCatasto, Sezione, Foglio, Particella)
+// with each unit's Subalterno, ordered by parcel. Every certificate reads them
+// from here.
+std::unique_ptr<db::TQXQuery> QueryCatastoCertificazione(db::TADOConnection &Connection, int CertificationID);
+
 // The check's lines for the measures (and the achievable row) whose typed
 // class is not that of their performance on the scale, and for those whose
 // performance is above the present EPgl,nren (Unita: "kWh/m²" or "kWh/m³").

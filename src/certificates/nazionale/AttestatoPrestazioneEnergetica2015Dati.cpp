@@ -532,7 +532,8 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
                                ColonneMancantiRiga(Raccomandazioni.PER));
         }
         if (const engine::IUNICertificazionePtr c = CertificazioneMotore())
-            CheckClassiInterventi(Raccomandazioni, ScalaClassi(), Engine()->GetEPglnren(c), c->GetUnitaEP(), List);
+            CheckClassiInterventi(Raccomandazioni, ScalaClassi(), Engine()->GetEPglnren(c),
+                                  c->GetUnitaFabbisogno(), List);
     }
     const auto required = GetThermalGeneratorRequiredFields();
     bool termici = true;

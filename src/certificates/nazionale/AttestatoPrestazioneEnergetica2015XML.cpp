@@ -347,19 +347,25 @@ void TAttestatoPrestazioneEnergetica2015::BuildStandardXML()
     FStandardXML = std::move(xml);
 }
 
-void TAttestatoPrestazioneEnergetica2015::WriteCatasto(const IXMLNodePtr &Parent)
+std::unique_ptr<db::TQXQuery> QueryCatastoCertificazione(db::TADOConnection &Connection, int CertificationID)
 {
-    const bool r18 = IsRegion18Schema();
     auto q = db::NewSQLQuery(
-        FDocument.Connection,
+        Connection,
         "SELECT DISTINCT Edifici.TipoCatasto, Edifici.Sezione, Edifici.Foglio, Edifici.Particella, "
         "Subalterni_DatiCatastali.Subalterno FROM ((Certificazioni_Subalterni INNER JOIN Tree "
         "ON Tree.ID + 0 = Certificazioni_Subalterni.SubalternoID + 0) INNER JOIN Edifici ON Edifici.ID + 0 = Tree.ParentID + 0) "
         "LEFT JOIN Subalterni_DatiCatastali ON Subalterni_DatiCatastali.ParentID = Certificazioni_Subalterni.SubalternoID "
         "WHERE Certificazioni_Subalterni.CertificazioneID = ? ORDER BY Edifici.TipoCatasto, Edifici.Sezione, "
         "Edifici.Foglio, Edifici.Particella, Subalterni_DatiCatastali.Subalterno",
-        Variant(FCertificationID));
+        Variant(CertificationID));
     q->Open();
+    return q;
+}
+
+void TAttestatoPrestazioneEnergetica2015::WriteCatasto(const IXMLNodePtr &Parent)
+{
+    const bool r18 = IsRegion18Schema();
+    auto q = QueryCatastoCertificazione(FDocument.Connection, FCertificationID);
     IXMLNodePtr current;
     std::vector<int> pending;
     std::tuple<int, std::string, std::string, std::string> prev;

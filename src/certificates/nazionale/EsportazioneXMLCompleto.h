@@ -47,7 +47,7 @@ double InclinazioneRipiegata(double x);
 // Catalogue codes of a glazing (-1: no code) and of a frame.
 int CodiceTipoVetro(int tipoVetrata, double emissivita);
 int CodiceTipoTelaio(int materiale, bool taglioTermico);
-// The written daylight factor of a room's FD (per cent), inside 0..1 exclusive.
+// The written daylight factor of a room (the engine's D, per cent), inside 0..1 exclusive.
 double FattoreLuceDiurna(double fd);
 // The floors of a layout and those of them above the ground (the first always counts).
 void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra);

@@ -288,7 +288,7 @@ void TEsportazioneXMLCompleto::WriteFabbricato(const IXMLNodePtr &datiCalcolo)
                 if (stanza->GetPill() > 0) {
                     const IXMLNodePtr ill = l->AddChild("illuminazione");
                     Numero(ill, "potenzaInstallata", stanza->GetPill(), 4);
-                    Numero(ill, "fattoreLuceDiurna", FattoreLuceDiurna(stanza->GetFD()), 4);
+                    Numero(ill, "fattoreLuceDiurna", FattoreLuceDiurna(stanza->GetD()), 4);
                 }
                 const IXMLNodePtr zl = l->AddChild("zone");
                 Intero(zl->AddChild("zoneH"), "idZonaH", z->GetID());

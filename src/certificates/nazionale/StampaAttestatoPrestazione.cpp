@@ -388,7 +388,8 @@ int ImprovementCode(int Index)
 } // namespace
 
 std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, bool Model2015,
-                                                        const std::string &IndexUnit)
+                                                        const std::string &IndexUnit,
+                                                        const engine::IUNIClassificazioniPtr &Scale)
 {
     std::map<std::string, std::string> out;
     TXMLDocument doc;
@@ -398,6 +399,13 @@ std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, 
         std::string t = reports::FormatFloatPattern("0.0", q);
         if (!Model2015) t += " " + IndexUnit;
         return t;
+    };
+    auto classe = [&](const IXMLNodePtr &c) -> std::string {
+        if (Scale && Scale->GetCount() > 0 && HasValue(c, "Q")) {
+            const int i = GetClassIndex(Scale, c->FindChild("Q")->GetAsFloat());
+            if (i >= 0 && i < Scale->GetCount()) return Scale->GetItem(i)->GetClasse();
+        }
+        return HasValue(c, "Classe") ? ChildText(c, "Classe") : std::string();
     };
     if (const IXMLNodePtr list = root->FindChild("Interventi")) {
         const std::vector<IXMLNodePtr> items = Elements(list);
@@ -415,13 +423,13 @@ std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, 
             const IXMLNodePtr ris = c->FindChild("Ris");
             out[n + "_ris"] = YesNo(ris && ris->GetAsBoolean());
             if (HasValue(c, "Q")) out[n + "_prestazione"] = index(c->FindChild("Q")->GetAsFloat());
-            if (HasValue(c, "Classe")) out[n + "_classe"] = ChildText(c, "Classe");
+            if (const std::string k = classe(c); !k.empty()) out[n + "_classe"] = k;
             if (HasValue(c, "TR")) out[n + "_tempo"] = ChildText(c, "TR");
         }
     }
     if (const IXMLNodePtr per = root->FindChild("PER")) {
         if (HasValue(per, "Q")) out["interventiSum"] = index(per->FindChild("Q")->GetAsFloat());
-        if (HasValue(per, "Classe")) out["interventiClasse"] = ChildText(per, "Classe");
+        if (const std::string k = classe(per); !k.empty()) out["interventiClasse"] = k;
         if (HasValue(per, "TR")) out["interventiTmp"] = ChildText(per, "TR");
     }
     return out;

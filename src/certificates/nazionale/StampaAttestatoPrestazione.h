@@ -135,9 +135,12 @@ std::string YesNo(bool Condition);
 
 // The improvement variables ("interventi1_cod" ... "interventiTmp") of the
 // certification's improvement list. The form has six rows: improvements at a
-// later position are not printed.
+// later position are not printed. With Scale the class of a row with a
+// performance is the one of that performance on the certifying scale: a class
+// typed on another scale is not printed.
 std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, bool Model2015,
-                                                        const std::string &IndexUnit);
+                                                        const std::string &IndexUnit,
+                                                        const engine::IUNIClassificazioniPtr &Scale = nullptr);
 constexpr int kImprovementRows = 6;
 // The index the whole set of improvements reaches ("PER"/"Q"); -1 when the
 // list gives none.

@@ -346,6 +346,22 @@ std::string TStampaAttestatoPrestazione::FormatCadastralRows()
                                                              row("Subalterno"), "", "");
         first = false;
     }
+    if (!first) return r;
+    // No rows of the certificate's own: the parcels and units the building
+    // holds, as the 2015 certificate reads them.
+    auto q = QueryCatastoCertificazione(documento_.Connection, FCertificationID);
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto row = [&](const char *name) { return Text(q->FieldByName(name).Value()); };
+        if (first)
+            r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
+                                                    row("Foglio"), row("Particella"), row("Subalterno"),
+                                                    Text(cert.FieldByName("Piano").Value()),
+                                                    Text(cert.FieldByName("Interno").Value()));
+        else
+            r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"),
+                                                             row("Particella"), row("Subalterno"), "", "");
+        first = false;
+    }
     return r;
 }
 
@@ -577,7 +593,8 @@ void TStampaAttestatoPrestazione::FillVariables()
         const engine::IUNIClassificazioni &s = *Classificazioni;
         EkRTF1.SetVariable("ClasseEdificio", Variant(s.GetItem(ClassIndex)->GetClasse()));
     }
-    for (const auto &[name, value] : ImprovementVariables(field("Interventi"), model2015, IndexUnit))
+    for (const auto &[name, value] :
+         ImprovementVariables(field("Interventi"), model2015, IndexUnit, model2015 ? nullptr : Classificazioni))
         EkRTF1.SetVariable(name, Variant(value));
     EkRTF1.SetVariable("RappASol", Variant(std::string(std::isfinite(Certificazione->GetfAsolest())
                                                            ? reports::FormatFloatPattern("0.0000", Certificazione->GetfAsolest())

@@ -577,9 +577,17 @@ void TAttestatoPrestazioneVeneto::ReadImprovements()
 {
     Interventi.clear();
     PrestazioneRaggiungibile = TInterventoVeneto();
-    const auto prestazione = [](const Variant &Q, const Variant &Classe) {
+    // A measure's class is read on this certificate's own scale, where the
+    // building's class is: a class typed on another scale is not on it.
+    ComputeClassIndex();
+    const auto prestazione = [this](const Variant &Q, const Variant &Classe) {
         const double q = Q.IsNullOrEmpty() ? 0.0 : Q.AsFloat();
-        return framework::ShortestNumberText(engine::RoundToDigits(2, q)) + "/" + Text(Classe);
+        std::string classe = Text(Classe);
+        if (!Q.IsNullOrEmpty() && Classificazione) {
+            const int i = IndiceClassePre2015(Classificazione, q);
+            if (i >= 0 && i < Classificazione->GetCount()) classe = Classificazione->GetItem(i)->GetClasse();
+        }
+        return framework::ShortestNumberText(engine::RoundToDigits(2, q)) + "/" + classe;
     };
     const auto ritorno = [](const Variant &T) { return T.IsNullOrEmpty() ? 0 : T.AsInteger(); };
     // The stored rows as the base read them; a row without a name is no measure.

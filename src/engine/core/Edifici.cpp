@@ -492,12 +492,17 @@ void TUNILocale::CalcolaIlluminazione()
     FtN = GetOreNotte(categoria);
     Fcds->SetValues(CalcolaCDS(FPenetrazione, FFDC, FFDS, Phi));
 
+    // Parasitic energy at EN 15193's defaults: 1 kWh/m² a year charges the
+    // emergency lighting, 5 more keep automatic controls on standby.
+    const bool automatici = FControlloPresenza != TUNIControlloPresenza::ueControlloManuale ||
+                            FControlloOttimizzazione == TUNIControlloOttimizzazione::ueControlloOttimizzazioneAutomatico;
+    const double parassita = automatici ? 6 : 1;
     if (FPill > kUNITolerance) {
         for (int m = 1; m <= 12; ++m) {
             const double frazione = double(GiorniMese[m]) / 365;
             FQa->SetValue(m, FPill * FFC * FFO * (FtD * (1 - Fcds->GetValue(m) * FFDS * FFDC) + FtN) / 1000 *
                                  frazione);
-            FQp->SetValue(m, 6 * FArea * frazione);
+            FQp->SetValue(m, parassita * FArea * frazione);
         }
     } else {
         // No installed power, no lighting energy: nothing of an earlier calculation may stay.

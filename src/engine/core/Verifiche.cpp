@@ -289,8 +289,11 @@ constexpr double kRendimentoLucernario[] = {
     0.4,  0.52, 0.59, 0.67, 0.72, 0.8,  0.85, 0.88, 0.93, 0.96,  // ratio 5
 };
 
-constexpr double kOreGiorno[15] = {0, 0, 0, 3000, 2250, 3000, 1250, 1250, 1250, 3000, 2000, 2000, 2000, 1800, 2500};
-constexpr double kOreNotte[15] = {0, 0, 0, 2000, 250, 2000, 1250, 250, 1250, 2000, 2000, 2000, 2000, 200, 1500};
+// Boarding schools, barracks and prisons (E.1(1) bis) are lived in day and
+// night like hotels (E.1(3)) and their lighting counts: their lamps burn the
+// same hours.
+constexpr double kOreGiorno[15] = {0, 3000, 0, 3000, 2250, 3000, 1250, 1250, 1250, 3000, 2000, 2000, 2000, 1800, 2500};
+constexpr double kOreNotte[15] = {0, 2000, 0, 2000, 250, 2000, 1250, 250, 1250, 2000, 2000, 2000, 2000, 200, 1500};
 
 // Monthly daylight distribution by penetration class (weak, medium, strong) at 38 and 46 degrees.
 constexpr double kCDS38[3][12] = {

@@ -118,7 +118,9 @@ public:
     virtual double GetEPnrenServizio(TUNIServizio Servizio) const = 0;
     virtual double GetEPrenServizio(TUNIServizio Servizio) const = 0;
     virtual double GetEmissioniCO2() const = 0;
-    // "kWh/m²" or "kWh/m³": of the needs, and of the primary-energy index EPi.
+    // "kWh/m²" or "kWh/m³": of the needs and of every EP index the rules in
+    // force divide the same way (EPH,nren, EPgl, the services' EP); of EPi,
+    // which keeps the category's divisor under every rule set.
     virtual std::string GetUnitaFabbisogno() const = 0;
     virtual std::string GetUnitaEP() const = 0;
 

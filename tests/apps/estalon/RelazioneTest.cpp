@@ -214,7 +214,7 @@ TEST_F(Relazione, DwellingWithoutBuildingHasItsSectionsAndTheChosenDwelling)
     const std::vector<std::string> attese = {
         "SEZIONE:EDIFICIO:", "EDIFICIO:FALSE:", "SEZIONE:ALLOGGIO:", "ALLOGGIO:TRUE:", "SEZIONE:AMBIENTE:",
         "AMBIENTE:FALSE:", "INIZIOCOMPARTIMENTO:ALLOGGIO:", "DESCALL:ALLOGGIO 1:", "NUMAMB:3:", "NUMPIANI:2:",
-        "QMAXALL:1234:", "QSENSALL:1000:", "QLATALL:234:", "MESEQMAXALL:Agosto:", "ORAQMAXALL:16:", "GRAFICOALL:-:",
+        "QMAXALL:1235:", "QSENSALL:1001:", "QLATALL:234:", "MESEQMAXALL:Agosto:", "ORAQMAXALL:16:", "GRAFICOALL:-:",
         "FINEGRUPPO:", "FINECOMPARTIMENTO:"};
     EXPECT_EQ(DaSezioni(Prepara()), attese);
     EXPECT_EQ(disegni, std::vector<std::string>{});
@@ -260,6 +260,53 @@ TEST_F(Relazione, AllRoomsGiveOneCompartmentAndOneDiagramEach)
     EXPECT_EQ(std::count(una.begin(), una.end(), "INIZIOCOMPARTIMENTO:AMBIENTE:"), 1);
     EXPECT_NE(std::find(una.begin(), una.end(), "DESCAMB:Camera:"), una.end());
     EXPECT_EQ(disegni.back(), "DiagrammaAmbiente.bmp");
+}
+
+// Each part of the room's load at the hour of its maximum has its own line,
+// sensible and latent apart, the electric motors too: the sensible lines add
+// up to the sensible load, the latent ones to the latent load.
+TEST_F(Relazione, EveryPartOfTheRoomsLoadHasItsLine)
+{
+    opzioni.DatiAlloggio = opzioni.DatiAmbienti = true;
+    opzioni.Alloggio = 0;
+    opzioni.Ambiente = 1;
+    const size_t m = 1, h = 11;  // Camera grande: July, 11
+    struct Parte {
+        TMatrice4D *Serie;
+        double Valore;
+    };
+    for (const Parte &p : {Parte{&QTrasmissione, 300.2}, Parte{&QIrraggiamento, 250.4}, Parte{&QVentilazione, 40.3},
+                           Parte{&QSensPersone, 130}, Parte{&QSensApparecchi, 60.2}, Parte{&QIlluminazione, 80},
+                           Parte{&QLatVentilazione, 20.1}, Parte{&QLatPersone, 110}, Parte{&QLatApparecchi, 15},
+                           Parte{&QInfiltrazioni, 12}})
+        (*p.Serie)[m][0][1][h] = p.Valore;
+    // 149 W of motors among the internal gains, 5 W of vapour in the latent load.
+    QSensInterni[m][0][1][h] = 130 + 60.2 + 80 + 149;
+    QSensibile[m][0][1][h] = 300.2 + 250.4 + 40.3 + QSensInterni[m][0][1][h];
+    QLatente[m][0][1][h] = 20.1 + 110 + 15 + 5;
+    const std::vector<std::string> righe = DaSezioni(Prepara());
+    const auto inizio = std::find(righe.begin(), righe.end(), "DESCAMB:Camera grande:");
+    ASSERT_NE(inizio, righe.end());
+    const auto valore = [&](const std::string &nome) {
+        const auto r = std::find_if(inizio, righe.end(), [&](const std::string &l) { return l.rfind(nome + ":", 0) == 0; });
+        EXPECT_NE(r, righe.end()) << nome;
+        return r == righe.end() ? -1 : std::stoi(r->substr(nome.size() + 1));
+    };
+    const struct {
+        const char *Nome;
+        int Watt;
+    } attese[] = {{"QSENSAMB", 1010}, {"QLATAMB", 150},     {"QTRASMAMB", 300},   {"QIRRAMB", 250},
+                  {"QVENTILAMB", 40}, {"QLATVENTAMB", 20},  {"QINFILAMB", 12},    {"QPERSAMB", 130},
+                  {"QLATPERSAMB", 110}, {"QAPPELAMB", 60}, {"QLATAPPELAMB", 15}, {"QMOTORIAMB", 149},
+                  {"QILLAMB", 80},    {"QLATVAPAMB", 5}};
+    for (const auto &a : attese) EXPECT_EQ(valore(a.Nome), a.Watt) << a.Nome;
+    // The template prints every one of them, each saying what it holds.
+    const std::string modello = LeggiFile(cartelle.Modelli + "/Relazione_Tecnica.rtf");
+    for (const auto &a : attese)
+        EXPECT_NE(modello.find(std::string("fldinst ") + a.Nome + "}"), std::string::npos) << a.Nome;
+    for (const char *riga : {"carico sensibile dei motori elettrici", "carico latente delle persone",
+                             "carico sensibile delle persone", "carico latente delle apparecchiature elettriche"})
+        EXPECT_NE(modello.find(riga), std::string::npos) << riga;
 }
 
 TEST_F(Relazione, MissingChoicesWriteNothing)

@@ -24,13 +24,13 @@ std::string Valore(const TVerticale &v, const std::string &voce)
     return {};
 }
 
-TEST_F(VisteRisultati, LoadsAreTruncatedAndBuildingTotalsRoundedToEven)
+TEST_F(VisteRisultati, LoadsAndBuildingTotalsAreRoundedToEven)
 {
     const auto righe = RigheEdificio({"ALLOGGIO 1", "ALLOGGIO 2"});
     ASSERT_EQ(righe.size(), 2u);
     EXPECT_EQ(righe[0].Testo, "ALLOGGIO 1");
     EXPECT_EQ(righe[0].Secondo, "3");
-    EXPECT_EQ(righe[0].Carico, "1234");  // 1234.9
+    EXPECT_EQ(righe[0].Carico, "1235");  // 1234.9
     EXPECT_EQ(righe[0].Mese, "Agosto");
     EXPECT_EQ(righe[0].Ora, "16");
     const TVerticale edificio = VerticaleEdificio();
@@ -40,8 +40,8 @@ TEST_F(VisteRisultati, LoadsAreTruncatedAndBuildingTotalsRoundedToEven)
     EXPECT_EQ(Valore(edificio, "Mese Carico Massimo"), "Agosto");
     EXPECT_EQ(Valore(edificio, "Ora Carico Massimo"), "15");
     const TVerticale alloggio = VerticaleAlloggio(0, 3, 2);
-    EXPECT_EQ(Valore(alloggio, "Carico Massimo [W]"), "1234");
-    EXPECT_EQ(Valore(alloggio, "Carico Sensibile Totale [W]"), "1000");
+    EXPECT_EQ(Valore(alloggio, "Carico Massimo [W]"), "1235");
+    EXPECT_EQ(Valore(alloggio, "Carico Sensibile Totale [W]"), "1001");
     EXPECT_EQ(Valore(alloggio, "Numero Piani"), "2");
     EXPECT_EQ(Valore(alloggio, "Ora Carico Massimo"), "16");
 }
@@ -52,13 +52,13 @@ TEST_F(VisteRisultati, DwellingGridStartsAtTheFirstMonthAndFollowsTheChosenOne)
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[1].Testo, "CAMERA GRANDE");
     EXPECT_EQ(righe[1].Secondo, "1");
-    EXPECT_EQ(righe[1].Carico, "110");
+    EXPECT_EQ(righe[1].Carico, "111");
     EXPECT_EQ(righe[1].Mese, "Giugno");
     EXPECT_EQ(righe[1].Ora, "10");
     const int agosto = IndiceMese("Agosto");
     EXPECT_EQ(agosto, 2);
     const TRigaVista riga = RigaAlloggioMese(size_t(agosto), 0, 1);
-    EXPECT_EQ(riga.Carico, "310");
+    EXPECT_EQ(riga.Carico, "311");
     EXPECT_EQ(riga.Ora, "12");
     EXPECT_EQ(IndiceMese("agosto"), 0);  // exact names only
     EXPECT_EQ(IndiceMese("Dicembre"), 0);
@@ -69,7 +69,7 @@ TEST_F(VisteRisultati, RoomGridTakesTheDaysMaximaOfTheProfiles)
     const auto cucina = RigheAmbiente(0, 0, 0);
     ASSERT_EQ(cucina.size(), size_t(kRigheAmbiente));
     EXPECT_EQ(cucina[0].Testo, "CARICO SENSIBILE");
-    EXPECT_EQ(cucina[0].Carico, "80");
+    EXPECT_EQ(cucina[0].Carico, "81");
     EXPECT_EQ(cucina[0].Ora, "11");
     // Persons: 300 W at hour 10 beats 200 W at hour 15, hour not given.
     EXPECT_EQ(cucina[6].Testo, "CARICO PERSONE");
@@ -78,7 +78,7 @@ TEST_F(VisteRisultati, RoomGridTakesTheDaysMaximaOfTheProfiles)
     EXPECT_EQ(cucina[6].Mese, "Giugno");
     // Appliances: (100.9 + 20) × 0.5 = 60.45.
     EXPECT_EQ(cucina[7].Carico, "60");
-    EXPECT_EQ(cucina[8].Carico, "40");
+    EXPECT_EQ(cucina[8].Carico, "41");
     // Lighting: the same largest value at 9 and 18 gives the earlier hour.
     EXPECT_EQ(cucina[9].Carico, "60");
     EXPECT_EQ(cucina[9].Ora, "9");
@@ -91,14 +91,14 @@ TEST_F(VisteRisultati, RoomGridTakesTheDaysMaximaOfTheProfiles)
     EXPECT_EQ(camera[9].Ora, "--");
     // Another month changes the calculated rows only.
     const auto agosto = RigheAmbiente(2, 0, 0);
-    EXPECT_EQ(agosto[0].Carico, "240");
+    EXPECT_EQ(agosto[0].Carico, "241");
     EXPECT_EQ(agosto[0].Mese, "Agosto");
     for (int riga = 6; riga < kRigheAmbiente; ++riga) {
         EXPECT_EQ(agosto[size_t(riga)].Carico, cucina[size_t(riga)].Carico);
         EXPECT_EQ(agosto[size_t(riga)].Mese, "Giugno");
     }
     const TVerticale v = VerticaleAmbiente(0, 0, "CUCINA");
-    EXPECT_EQ(Valore(v, "Carico Massimo [W]"), "200");  // its own month, July
+    EXPECT_EQ(Valore(v, "Carico Massimo [W]"), "201");  // its own month, July
     EXPECT_EQ(Valore(v, "Aria non trattata [m³/h]"), "12.35");
     EXPECT_EQ(Valore(v, "Numero Persone"), "2");
 }

@@ -9,6 +9,7 @@
 #include "lib/util/DateTime.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelvo::certificates {
 namespace {
@@ -932,6 +933,15 @@ TEST_F(EsportazioneCompleta, LightingOfAnOfficeZone)
     ASSERT_EQ(potenze->GetCount(), 2);
     EXPECT_EQ(potenze->GetItem(0)->GetText(), "800");
     EXPECT_EQ(potenze->GetItem(1)->GetText(), "200");
+    // The daylight factor is the engine's D (per cent) as a fraction, not the
+    // lamps' daylight dependency factor FD.
+    const engine::IUNILocalePtr stanza = doc->GetEngine()->FindZonaTermica(zona)->GetLocali()->FindByID(locale);
+    ASSERT_NE(stanza, nullptr);
+    ASSERT_GT(std::fabs(FattoreLuceDiurna(stanza->GetD()) - FattoreLuceDiurna(stanza->GetFD())), 1e-3);
+    const IXMLNodeListPtr luce =
+        Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/illuminazione/fattoreLuceDiurna");
+    ASSERT_EQ(luce->GetCount(), 2);
+    EXPECT_NEAR(std::stod(luce->GetItem(0)->GetText()), FattoreLuceDiurna(stanza->GetD()), 1e-9);
     EXPECT_EQ(ValidaSezione("zone"), "");
 }
 

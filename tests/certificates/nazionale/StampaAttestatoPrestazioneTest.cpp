@@ -319,6 +319,17 @@ TEST(StampaAttestatoTest, ImprovementsOfTheList)
     EXPECT_DOUBLE_EQ(TargetPerformance("<Root><PER><Q>42.5</Q></PER></Root>"), 42.5);
     EXPECT_TRUE(ImprovementVariables("", true, "").empty());
     EXPECT_EQ(TargetPerformance(""), -1);
+
+    // On the certifying scale a performance names its own class, whatever
+    // class was typed on another scale; a row without a performance keeps its own.
+    v = ImprovementVariables("<Root><Interventi><I><Nome>Cappotto</Nome><Q>80</Q><Classe>A1</Classe></I>"
+                             "<I><Nome>Caldaia</Nome><Classe>C</Classe></I></Interventi>"
+                             "<PER><Q>30</Q><Classe>A+</Classe></PER></Root>",
+                             false, "kWh/m\u00B2", Scala({40, 80, 120, kInf}, false));
+    EXPECT_EQ(v["interventi1_prestazione"], "80,0 kWh/m\u00B2");
+    EXPECT_EQ(v["interventi1_classe"], "C") << "80 is not below B's limit of 80";
+    EXPECT_EQ(v["interventi2_classe"], "C");
+    EXPECT_EQ(v["interventiClasse"], "A");
 }
 
 TEST(StampaAttestatoTest, ImageFormatsOf2015)

@@ -792,6 +792,21 @@ TEST_F(StampaAttestato, CadastralReferencesAndWindowOfTheCertification)
     EXPECT_EQ(Var(*r, "TipologiaTelaio"), "");
 }
 
+// Without rows of its own the certificate prints the parcel and unit the
+// building holds, as the 2015 certificate reads them.
+TEST_F(StampaAttestato, CadastralReferencesOfTheBuildingWhenTheCertificateHasNone)
+{
+    Certificato({{"Piano", "1"}});
+    Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345' WHERE ID = "
+           "(SELECT ParentID FROM Tree WHERE ID = ?)",
+           subalterno);
+    Esegui("INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, '1')", subalterno);
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "RiferimentiCatastali"), "Milano (MI) - Piano 1, Foglio 12, Par 345, Sub 1");
+}
+
 // The owners' band, with the address put together.
 TEST_F(StampaAttestato, OwnersWithTheirFullAddress)
 {

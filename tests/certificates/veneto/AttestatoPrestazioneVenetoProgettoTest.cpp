@@ -247,7 +247,8 @@ TEST_F(AttestatoVenetoProgetto, TheImprovementsAndTheirPayback)
     auto a = Apri();
     a->Raccomandazioni.Righe[0].Nome = "Cappotto";
     a->Raccomandazioni.Righe[0].Prestazione = 81.234;
-    a->Raccomandazioni.Righe[0].Classe = std::string("C");
+    // A class typed on another scale: the certificate's own scale names it.
+    a->Raccomandazioni.Righe[0].Classe = std::string("A1");
     a->Raccomandazioni.Righe[0].TempoRitorno = 10;
     a->Raccomandazioni.Righe[2].Nome = "Caldaia";  // an empty row between named ones is skipped
     a->Raccomandazioni.Righe[2].TempoRitorno = 0;
@@ -257,7 +258,7 @@ TEST_F(AttestatoVenetoProgetto, TheImprovementsAndTheirPayback)
     a->ReadImprovements();
     a->ReadPlants();
     ASSERT_EQ(a->Interventi.size(), 2u);
-    EXPECT_EQ(a->Interventi[0].Prestazione, "81,23/C") << "the program's number format";
+    EXPECT_EQ(a->Interventi[0].Prestazione, "81,23/B") << "the program's number format, the certificate's scale";
     EXPECT_EQ(a->Interventi[1].Testo, "Caldaia");
     EXPECT_EQ(a->PrestazioneRaggiungibile.Prestazione, "70/B");
     EXPECT_EQ(Messaggio([&] { a->CheckData(); }),

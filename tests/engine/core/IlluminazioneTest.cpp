@@ -222,13 +222,56 @@ TEST_F(IlluminazioneTest, LightingEnergyAndNoPowerClearsIt)
     locale->CalcolaIlluminazione();
     // No daylight: tD + tN hours at FO = 1 + 0.2 - 0.5.
     EXPECT_NEAR(locale->GetQa()->GetValue(1), 200 * 0.9 * 0.7 * (2250 + 250) / 1000 * 31 / 365, 1e-9);
-    EXPECT_NEAR(locale->GetQp()->GetValue(2), 6 * 20 * 28 / 365.0, 1e-9);
+    // Manual switches only: the emergency lighting's 1 kWh/m2 a year.
+    EXPECT_NEAR(locale->GetQp()->GetValue(2), 1 * 20 * 28 / 365.0, 1e-9);
 
     locale->SetPill(0);
     locale->CalcolaIlluminazione();
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(locale->GetQa()->GetValue(m), 0) << m;
         EXPECT_EQ(locale->GetQp()->GetValue(m), 0) << m;
+    }
+}
+
+TEST_F(IlluminazioneTest, ParasiticEnergyFollowsTheControls)
+{
+    using P = TUNIControlloPresenza;
+    using O = TUNIControlloOttimizzazione;
+    struct Caso {
+        P Presenza;
+        O Ottimizzazione;
+        double kWhm2;
+    };
+    locale->SetPill(200);
+    for (const Caso &k : {Caso{P::ueControlloManuale, O::ueControlloOttimizzazioneManuale, 1},
+                          Caso{P::ueControlloManuale, O::ueControlloOttimizzazioneAutomatico, 6},
+                          Caso{P::ueControlloManualeSpegnimento, O::ueControlloOttimizzazioneManuale, 6},
+                          Caso{P::ueControlloAutoONAutoOFF, O::ueControlloOttimizzazioneManuale, 6},
+                          Caso{P::ueControlloAutoOFF, O::ueControlloOttimizzazioneAutomatico, 6}}) {
+        locale->SetControlloPresenza(k.Presenza);
+        locale->SetControlloOttimizzazione(k.Ottimizzazione);
+        locale->CalcolaIlluminazione();
+        EXPECT_NEAR(locale->GetQp()->Sum(), k.kWhm2 * 20, 1e-9) << int(k.Presenza) << " " << int(k.Ottimizzazione);
+    }
+}
+
+TEST_F(IlluminazioneTest, LampHoursOfEveryUse)
+{
+    struct Caso {
+        TUNIClasse Classe;
+        double tD, tN;
+    };
+    locale->SetPill(100);
+    locale->SetFA(0);
+    for (const Caso &k : {Caso{TUNIClasse::uecE11, 0, 0}, Caso{TUNIClasse::uecE1m3, 3000, 2000},
+                          Caso{TUNIClasse::uecE13, 3000, 2000}, Caso{TUNIClasse::uecE2, 2250, 250},
+                          Caso{TUNIClasse::uecE7, 1800, 200}, Caso{TUNIClasse::uecE8, 2500, 1500}}) {
+        zona->SetClasse(k.Classe);
+        locale->CalcolaIlluminazione();
+        EXPECT_EQ(locale->GettD(), k.tD) << int(k.Classe);
+        EXPECT_EQ(locale->GettN(), k.tN) << int(k.Classe);
+        // No daylight: the lamps burn every hour of the use.
+        EXPECT_NEAR(locale->GetQa()->Sum(), 100 * (k.tD + k.tN) / 1000, 1e-9) << int(k.Classe);
     }
 }
 

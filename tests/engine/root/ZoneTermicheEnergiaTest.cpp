@@ -262,6 +262,7 @@ TEST_F(ZoneEnergia, RoomLightingWhereTheRulesAskForIt)
     l->SetArea(100);
     l->SetVolume(300);
     l->SetPill(1000);
+    l->SetControlloPresenza(TUNIControlloPresenza::ueControlloAutoONAutoOFF);
 
     zona->SetClasse(TUNIClasse::uecE11);
     zona->CalcolaEnergiaElettrica();
@@ -270,7 +271,7 @@ TEST_F(ZoneEnergia, RoomLightingWhereTheRulesAskForIt)
     zona->SetClasse(TUNIClasse::uecE2);
     zona->CalcolaEnergiaElettrica();
     for (int m : {1, 7}) {
-        // The standby part alone is 6 W/m2 over the month's share of the year.
+        // With automatic controls the parasitic part is 6 kWh/m2 over the month's share of the year.
         EXPECT_NEAR(l->GetQp()->GetValue(m), 6 * 100 * GiorniMese[m] / 365.0, 1e-9);
         EXPECT_GT(l->GetQa()->GetValue(m), 0);
         EXPECT_DOUBLE_EQ(Leggi(zona->GetQaux(), ueServizioIlluminazione, m),

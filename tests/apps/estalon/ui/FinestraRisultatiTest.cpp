@@ -143,7 +143,7 @@ TEST_F(FinestraRisultati, EachLevelHasItsGridsAndNothingRecomputesTheHumidities)
     EXPECT_EQ(finestra->pcGriglie->currentIndex(), 0);
     EXPECT_EQ(finestra->pcGrafici->currentIndex(), 0);
     ASSERT_EQ(finestra->GridEdificio->rowCount(), 2);
-    EXPECT_EQ(Testo(finestra->GridEdificio, 0, 2), "1234");
+    EXPECT_EQ(Testo(finestra->GridEdificio, 0, 2), "1235");
     EXPECT_EQ(Testo(finestra->GridEdificio, 0, 3), "Agosto");
     EXPECT_EQ(TfrmRisultati::Valore(finestra->VGridEdificio, "Carico Totale Edificio [W]"), "1234");
     EXPECT_EQ(TfrmRisultati::Valore(finestra->VGridEdificio, "Carico Sensibile Totale [W]"), "1236");
@@ -154,16 +154,16 @@ TEST_F(FinestraRisultati, EachLevelHasItsGridsAndNothingRecomputesTheHumidities)
     EXPECT_EQ(finestra->pcGriglie->currentIndex(), 1);
     ASSERT_EQ(finestra->GridAlloggio->rowCount(), 3);
     EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 0), "CAMERA GRANDE");
-    EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 2), "110");
+    EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 2), "111");
     EXPECT_EQ(TfrmRisultati::Valore(finestra->VGridAlloggio, "Numero Piani"), "2");
-    EXPECT_EQ(TfrmRisultati::Valore(finestra->VGridAlloggio, "Carico Massimo [W]"), "1234");
+    EXPECT_EQ(TfrmRisultati::Valore(finestra->VGridAlloggio, "Carico Massimo [W]"), "1235");
     QComboBox *mese = finestra->MeseAlloggio(1);
     ASSERT_NE(mese, nullptr);
     EXPECT_EQ(mese->count(), 4);
     EXPECT_EQ(mese->currentText(), "Giugno");
     mese->setCurrentIndex(2);
     emit mese->activated(2);
-    EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 2), "310");
+    EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 2), "311");
     EXPECT_EQ(Testo(finestra->GridAlloggio, 1, 4), "12");
     EXPECT_EQ(finestra->MeseCorrente(), 2);
 
@@ -177,7 +177,7 @@ TEST_F(FinestraRisultati, EachLevelHasItsGridsAndNothingRecomputesTheHumidities)
     QComboBox *meseAmbiente = finestra->MeseAmbiente(0);
     meseAmbiente->setCurrentIndex(2);
     emit meseAmbiente->activated(2);
-    EXPECT_EQ(Testo(finestra->GridAmbiente, 0, 1), "240");
+    EXPECT_EQ(Testo(finestra->GridAmbiente, 0, 1), "241");
     EXPECT_EQ(finestra->MeseAmbiente(3)->currentText(), "Agosto");
     EXPECT_EQ(finestra->MeseAmbiente(6)->currentText(), "Giugno");
     EXPECT_EQ(Testo(finestra->GridAmbiente, 6, 1), "300");
