@@ -430,7 +430,7 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa",
      {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 42}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
