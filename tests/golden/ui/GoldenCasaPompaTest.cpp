@@ -75,7 +75,7 @@ private:
         dati.Intervento = 13;
         dati.TempoRitorno = 8;
         dati.Classe = "A4";
-        dati.Prestazione = 20.0;
+        dati.Prestazione = 16.0;
         confronto.Certificato(*doc, d.subalterno, dati);
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
