@@ -185,7 +185,10 @@ std::string PianiEdificio(document::TDocument &Doc, int Certificazione, int &Com
     return "Numero di piani dell'edificio: indicare il \"Piano di riferimento\" " +
            (nomi.empty() ? std::string("dei locali dell'edificio")
                          : (senzaPiano.size() == 1 ? "del locale " : "dei locali ") + nomi) +
-           " (pulsante \"Dati calcolo estivo\" della pagina del locale)";
+           " (pulsante \"Dati calcolo estivo\" della pagina del locale" +
+           // The button shows only with a method for the summer loads.
+           (Doc.HasMetodoCalcoloEstivo() ? std::string(")")
+                                         : std::string(", visibile scegliendo i \"Carichi estivi\" nel metodo di calcolo)"));
 }
 
 void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)

@@ -176,7 +176,8 @@ TEST_F(EsportazioneCompleta, TheStoreysAreTheFloorsOfTheRoomsOrTheCheckAsks)
     // A room whose floor no one typed leaves the storeys unknown: no file,
     // and the certificate's check of the complete file asks for it.
     const std::string chiede = "Numero di piani dell'edificio: indicare il \"Piano di riferimento\" del locale "
-                               "Camera (pulsante \"Dati calcolo estivo\" della pagina del locale)";
+                               "Camera (pulsante \"Dati calcolo estivo\" della pagina del locale, visibile "
+                               "scegliendo i \"Carichi estivi\" nel metodo di calcolo)";
     Esegui("UPDATE Stanze SET Piano = NULL WHERE ID = ?", camera);
     std::filesystem::remove(file);
     try {
