@@ -49,14 +49,17 @@ struct TAccumuli {
 };
 
 void Righe(framework::TMemData &T, const TAccumuli &a, const TMonthArray &e, const TMonthArray &c,
-           const TMonthArray &d, const TMonthArray &g, bool GuardiaQp)
+           const TMonthArray &d, const TMonthArray &g)
 {
     using namespace dettaglio;
     for (int m = 1; m <= 12; ++m) {
         if (!a.Mese[m]) continue;
         const size_t i = size_t(m);
+        // A month whose non-renewable primary energy is nothing (the
+        // array covers the heat pump) has no global efficiency: rounding's
+        // remainder would print a ratio of billions.
         const std::string etag =
-            GuardiaQp && std::fabs(a.Qp[m]) <= 1e-8 ? std::string("---") : Num(a.Qh[m] / a.Qp[m] * 100, 1);
+            std::fabs(a.Qp[m]) <= 1e-8 ? std::string("---") : Num(a.Qh[m] / a.Qp[m] * 100, 1);
         Riga(T, {{"Mese", Variant(NomeMese(m))},
                  {"Qh", Variant(Num(a.Qh[m], 1))},
                  {"Qh1", Variant(Num(a.Qh1[m], 1))},
@@ -97,7 +100,7 @@ void TStampaDettaglioCalcoli::FillMesiQpFabbRisc()
     }
     TMonthArray e{}, c{}, d{}, g{};
     GetHeatingSubsystemEnergies(Certificazione, e, c, d, g);
-    Righe(MesiQpFabbRisc, a, e, c, d, g, false);
+    Righe(MesiQpFabbRisc, a, e, c, d, g);
     double ae = 0, ac = 0, ad = 0, ag = 0;
     GetHeatingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
     SetText("QpRisc_Qh", a.TQh, 1);
@@ -129,7 +132,7 @@ bool TStampaDettaglioCalcoli::FillMesiQpFabbRaff()
     if (!qualcuno) return false;
     TMonthArray e{}, c{}, d{}, g{};
     GetCoolingSubsystemEnergies(Certificazione, e, c, d, g);
-    Righe(MesiQpFabbRaff, a, e, c, d, g, true);
+    Righe(MesiQpFabbRaff, a, e, c, d, g);
     double ae = 0, ac = 0, ad = 0, ag = 0;
     GetCoolingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
     SetText("QpRaff_Qc", a.TQh, 1);

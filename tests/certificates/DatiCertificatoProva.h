@@ -32,6 +32,8 @@ inline void DatiCertificatoCompleti(editor::testing::EdificioProva &f)
     const int edificio = f.Valore("SELECT ParentID FROM Tree WHERE ID = ?", f.subalterno).AsInteger();
     f.Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345', TipoCatasto = 1 WHERE ID = ?", edificio);
     f.Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2010");
+    // Each room's floor, which the complete file counts the storeys by.
+    f.Esegui("UPDATE Stanze SET Piano = 0");
     TRaccomandazioni r;
     // Each better than the building as it is, in the class its performance has on the scale.
     r.Righe[0] = {engine::DescrizioneIntervento(5), false, 6, std::string("A2"), 44.0};

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +120,25 @@ std::vector<std::string> Colonna(const Tabella &t, size_t i = 0)
     std::vector<std::string> r;
     for (const auto &riga : t) r.push_back(riga.at(i));
     return r;
+}
+
+// No table's caption ends a page without its table: each bold caption right
+// before a table's first row keeps with it.
+TEST(DettaglioCalcoliModello, EveryTableCaptionKeepsWithItsTable)
+{
+    std::ifstream in(std::string(KELVO_SOURCE_DIR) + "/data/Template/dettaglio_calcoli.rtf");
+    ASSERT_TRUE(in);
+    std::string riga, precedente;
+    int didascalie = 0;
+    for (int n = 1; std::getline(in, riga); ++n) {
+        if (riga.rfind("\\trowd", 0) == 0 && precedente.rfind("\\pard", 0) == 0 &&
+            precedente.find("{\\b ") != std::string::npos) {
+            ++didascalie;
+            EXPECT_NE(precedente.find("\\keepn"), std::string::npos) << "line " << n - 1 << ": " << precedente.substr(0, 80);
+        }
+        precedente = riga;
+    }
+    EXPECT_GT(didascalie, 0);
 }
 
 TEST_F(DettaglioCalcoli, WithoutACalculationTheReportStops)

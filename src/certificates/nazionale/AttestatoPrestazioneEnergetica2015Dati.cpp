@@ -4,6 +4,7 @@
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/SelezioneScenario.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/core/Utils.h"
@@ -558,6 +559,12 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
         else if (emptyNumber(cert("DataSopralluogo"))) List.push_back("Data del sopralluogo");
         if (Extended && Text(cert("ERTipologiaEdilizia")).empty()) List.push_back("Tipologia edilizia");
         if (Extended && Text(cert("ERCaratteristicheCostruttive")).empty()) List.push_back("Caratteristiche costruttive");
+    }
+    // The complete file counts the building's storeys: never a guess.
+    if (Extended) {
+        int piani = 0, fuoriTerra = 0;
+        if (const std::string manca = PianiEdificio(FDocument, FCertificationID, piani, fuoriTerra); !manca.empty())
+            List.push_back(manca);
     }
 
     // What the calculation cannot give makes the certificate unusable: the

@@ -51,6 +51,10 @@ int CodiceTipoTelaio(int materiale, bool taglioTermico);
 double FattoreLuceDiurna(double fd);
 // The floors of a layout and those of them above the ground (the first always counts).
 void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra);
+// The building's storeys and those above ground, for the certificate: the
+// floors of the layout or, without one, the floors its rooms are on. Empty
+// when known, else the message that asks for what is missing.
+std::string PianiEdificio(document::TDocument &Doc, int Certificazione, int &Complessivi, int &FuoriTerra);
 // The panel orientation code of a stored photovoltaic azimuth (degrees, 0 south, west positive).
 int CodiceOrientamentoPannelli(double gradi);
 // Air-tightness class of a zone's n50.

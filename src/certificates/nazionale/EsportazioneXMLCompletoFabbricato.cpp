@@ -23,6 +23,7 @@
 #include "document/LayoutModel.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
+#include "lib/util/Exceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,22 +146,49 @@ void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &Fuo
 
 // Without a layout, the storeys are the floors the certificate's rooms are on,
 // as the summer hand-off counts them; those above ground are numbered from 0.
-static void PianiLocali(document::TDocument &Doc, int Certificazione, int &Complessivi, int &FuoriTerra)
+// A room without its floor leaves the count unknown: its names are returned.
+static std::vector<std::string> PianiLocali(document::TDocument &Doc, int Certificazione, int &Complessivi,
+                                            int &FuoriTerra)
 {
     auto q = db::NewSQLQuery(Doc.Connection,
-                             "SELECT DISTINCT Nz(Stanze.Piano, 0) AS Piano FROM ([Zone] INNER JOIN "
+                             "SELECT Stanze.Piano, Tree.Nome FROM (([Zone] INNER JOIN "
                              "Certificazioni_Subalterni ON [Zone].ParentID = Certificazioni_Subalterni.SubalternoID) "
-                             "INNER JOIN Stanze ON Stanze.ParentID = [Zone].ID "
-                             "WHERE Certificazioni_Subalterni.CertificazioneID = ?",
+                             "INNER JOIN Stanze ON Stanze.ParentID = [Zone].ID) INNER JOIN Tree ON Tree.ID = Stanze.ID "
+                             "WHERE Certificazioni_Subalterni.CertificazioneID = ? ORDER BY Tree.ID",
                              Variant(Certificazione));
     q->Open();
-    int tutti = 0, sopra = 0;
+    std::set<int> piani;
+    std::vector<std::string> senzaPiano;
     for (q->First(); !q->Eof(); q->Next()) {
-        ++tutti;
-        if (q->FieldByName("Piano").AsInteger() >= 0) ++sopra;
+        const Variant piano = q->FieldByName("Piano").Value();
+        if (piano.IsNullOrEmpty()) senzaPiano.push_back(q->FieldByName("Nome").AsString());
+        else piani.insert(piano.AsInteger());
     }
-    Complessivi = std::max(tutti, 1);
-    FuoriTerra = std::max(sopra, 1);
+    Complessivi = int(piani.size());
+    FuoriTerra = int(std::count_if(piani.begin(), piani.end(), [](int p) { return p >= 0; }));
+    return senzaPiano;
+}
+
+std::string PianiEdificio(document::TDocument &Doc, int Certificazione, int &Complessivi, int &FuoriTerra)
+{
+    Complessivi = FuoriTerra = 0;
+    const Variant cad = Doc.DatiGenerali.FieldByName("CAD").Value();
+    if (!cad.IsNullOrEmpty() && cad.AsBoolean())
+        if (layout::TKelvoLayoutStorage *storage = Doc.LayoutStorage()) {
+            NumeroPiani(storage->Manager(), Complessivi, FuoriTerra);
+            return {};
+        }
+    const std::vector<std::string> senzaPiano = PianiLocali(Doc, Certificazione, Complessivi, FuoriTerra);
+    if (senzaPiano.empty() && Complessivi > 0) return {};
+    std::string nomi;
+    for (const std::string &n : senzaPiano) nomi += (nomi.empty() ? "" : ", ") + n;
+    return "Numero di piani dell'edificio: indicare il \"Piano di riferimento\" " +
+           (nomi.empty() ? std::string("dei locali dell'edificio")
+                         : (senzaPiano.size() == 1 ? "del locale " : "dei locali ") + nomi) +
+           " (pulsante \"Dati calcolo estivo\" della pagina del locale" +
+           // The button shows only with a method for the summer loads.
+           (Doc.HasMetodoCalcoloEstivo() ? std::string(")")
+                                         : std::string(", visibile scegliendo i \"Carichi estivi\" nel metodo di calcolo)"));
 }
 
 void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
@@ -191,13 +219,9 @@ void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
     Testo(g, "indirizzo", Text(gen("Indirizzo")));
     const std::string civico = Text(gen("Civico"));
     Testo(g, "civico", civico.empty() ? "snc" : civico);
-    int piani = 1, pianiRiscaldati = 1;
-    layout::TKelvoLayoutStorage *storage =
-        !gen("CAD").IsNullOrEmpty() && gen("CAD").AsBoolean() ? doc.LayoutStorage() : nullptr;
-    if (storage)
-        NumeroPiani(storage->Manager(), piani, pianiRiscaldati);
-    else
-        PianiLocali(doc, CertificationID, piani, pianiRiscaldati);
+    int piani = 0, pianiRiscaldati = 0;
+    if (const std::string manca = PianiEdificio(doc, CertificationID, piani, pianiRiscaldati); !manca.empty())
+        throw EWarning(manca);
     Intero(g, "nPianiComplessivi", piani);
     Intero(g, "nPianiFTRisc", pianiRiscaldati);
     // The permit's date as the certifier typed it (the Legge 10 prints the same);

@@ -91,6 +91,8 @@ public:
         // The building's plant heats and makes hot water only: its zone has
         // no cooling, as the format asks of a zone no generator cools.
         Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
+        // The room's floor as the certifier types it: the ground floor.
+        Esegui("UPDATE Stanze SET Piano = 0");
         file = dir + "/completo.xml";
     }
     void Calcola() { ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false)); }

@@ -156,6 +156,45 @@ TEST_F(EsportazioneCompleta, GeneralDataSiteAndFloors)
 
 }
 
+TEST_F(EsportazioneCompleta, TheStoreysAreTheFloorsOfTheRoomsOrTheCheckAsks)
+{
+    // A second room of the unit, to stand on another floor.
+    const int camera = Oggetto(doc->Stanze, "Camera", zona, document::tree::kStanzaRiscaldata, 2,
+                               {{"ParentID", zona}, {"Area", 10.0}, {"Volume", 27.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+    Calcola();
+    const std::string g = "/documento/datiCalcolo/datiGenerali/";
+    const struct {
+        int soggiorno, camera;
+        const char *complessivi, *fuoriTerra;
+    } casi[] = {{0, 0, "1", "1"}, {0, 1, "2", "2"}, {-1, 0, "2", "1"}, {3, 3, "1", "1"}};
+    for (const auto &c : casi) {
+        Esegui("UPDATE Stanze SET Piano = ? WHERE ID = ?", Variant::Array({Variant(c.soggiorno), Variant(locale)}));
+        Esegui("UPDATE Stanze SET Piano = ? WHERE ID = ?", Variant::Array({Variant(c.camera), Variant(camera)}));
+        const auto xml = Esporta();
+        EXPECT_EQ(Testo(*xml, g + "nPianiComplessivi"), c.complessivi) << c.soggiorno << " " << c.camera;
+        EXPECT_EQ(Testo(*xml, g + "nPianiFTRisc"), c.fuoriTerra) << c.soggiorno << " " << c.camera;
+    }
+    // A room whose floor no one typed leaves the storeys unknown: no file,
+    // and the certificate's check of the complete file asks for it.
+    const std::string chiede = "Numero di piani dell'edificio: indicare il \"Piano di riferimento\" del locale "
+                               "Camera (pulsante \"Dati calcolo estivo\" della pagina del locale, visibile "
+                               "scegliendo i \"Carichi estivi\" nel metodo di calcolo)";
+    Esegui("UPDATE Stanze SET Piano = NULL WHERE ID = ?", camera);
+    std::filesystem::remove(file);
+    try {
+        Esporta();
+        ADD_FAILURE() << "exported without the storeys";
+    } catch (const EWarning &w) {
+        EXPECT_EQ(std::string(w.what()), chiede);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    bool continua = true;
+    const std::vector<std::string> completo = attestato->MissingData(true, continua);
+    EXPECT_NE(std::find(completo.begin(), completo.end(), chiede), completo.end());
+    const std::vector<std::string> standard = attestato->MissingData(false, continua);
+    EXPECT_EQ(std::find(standard.begin(), standard.end(), chiede), standard.end());
+}
+
 TEST(XMLCompletoPiani, FloorsAboveTheGround)
 {
     const struct {
@@ -383,7 +422,7 @@ public:
         const int interna = Oggetto(doc->Strutture, "Parete interna", pareti, 50, 3,
                                     {{"Tipologia", 1}, {"Spessore", 10.0}, {"Dati_Produttore", true}, {"U", 0.8}});
         bagno = Oggetto(doc->Stanze, "Bagno", zona, document::tree::kStanzaRiscaldata, 2,
-                        {{"ParentID", zona}, {"Area", 8.0}, {"Volume", 21.6}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+                        {{"ParentID", zona}, {"Area", 8.0}, {"Volume", 21.6}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Piano", 0}});
         Oggetto(doc->Stanze_Strutture, "Parete bagno", bagno, document::tree::kStanzaStruttura, 1,
                 {{"ParentID", bagno}, {"StructID", Struttura("Parete esterna")}, {"Esposizione", 5},
                  {"AreaLorda", 10.0}, {"Area", 10.0}, {"Colore", 2}});
@@ -671,7 +710,7 @@ TEST_F(EsportazioneCompleta, BridgesAndAHorizontalWindowOnTheOuterEnvelope)
 TEST_F(EsportazioneCompleta, ARoomWithoutAreaOrElements)
 {
     Oggetto(doc->Stanze, "Ripostiglio", zona, document::tree::kStanzaRiscaldata, 2,
-            {{"ParentID", zona}, {"Area", 0.0}, {"Volume", 0.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+            {{"ParentID", zona}, {"Area", 0.0}, {"Volume", 0.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Piano", 0}});
     Calcola();
     const auto xml = Esporta();
     const IXMLNodeListPtr locali = Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale");
@@ -730,7 +769,8 @@ public:
         Esegui("UPDATE Distribuzione SET RDis = 96 WHERE IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
                z);
         const int stanza = Oggetto(doc->Stanze, "Stanza " + nome, z, document::tree::kStanzaRiscaldata, 1,
-                                   {{"ParentID", z}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+                                   {{"ParentID", z}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5},
+                                    {"Piano", 0}});
         Oggetto(doc->Stanze_Strutture, "Parete " + nome, stanza, document::tree::kStanzaStruttura, 1,
                 {{"ParentID", stanza}, {"StructID", Struttura("Parete esterna")}, {"Esposizione", 1},
                  {"AreaLorda", 15.0}, {"Area", 15.0}, {"Colore", 2}});
@@ -912,10 +952,10 @@ TEST_F(EsportazioneCompleta, LightingOfAnOfficeZone)
     Modifica(doc->Stanze, locale, {{"Pill", 800.0}, {"IlluminamentoMantenuto", 1}, {"FA", 1.0}});
     Oggetto(doc->Stanze, "Archivio", zona, document::tree::kStanzaRiscaldata, 2,
             {{"ParentID", zona}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 200.0},
-             {"IlluminamentoMantenuto", 2}, {"FA", 1.0}});
+             {"IlluminamentoMantenuto", 2}, {"FA", 1.0}, {"Piano", 0}});
     Oggetto(doc->Stanze, "Corridoio", zona, document::tree::kStanzaRiscaldata, 3,
             {{"ParentID", zona}, {"Area", 30.0}, {"Volume", 81.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 0.0},
-             {"IlluminamentoMantenuto", 0}});
+             {"IlluminamentoMantenuto", 0}, {"Piano", 0}});
     Calcola();
     const auto xml = Esporta();
     const std::string l = "/documento/datiCalcolo/zone/zoneLithing/zonaL";

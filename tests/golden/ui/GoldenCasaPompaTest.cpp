@@ -75,7 +75,7 @@ private:
         dati.Intervento = 13;
         dati.TempoRitorno = 8;
         dati.Classe = "A4";
-        dati.Prestazione = 20.0;
+        dati.Prestazione = 16.0;
         confronto.Certificato(*doc, d.subalterno, dati);
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
@@ -120,6 +120,13 @@ private:
         db::ExecSQLParams(doc->Connection, "UPDATE GeneratoriTermici SET RipartizioneCarico = 0 WHERE ID = ?", caldaia);
 
         Involucro(d.zona, muro, pavimento, copertura, finestra);
+        // Each room's floor as the certifier types it in its summer data:
+        // the ground floor 0, the rooms under the roof on floor 1.
+        db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = 0");
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE Stanze SET Piano = 1 WHERE ID IN (SELECT ParentID FROM Stanze_Strutture WHERE "
+                          "StructID = ?)",
+                          copertura);
 
         // The solar storage of 300 l for the hot water, in the heated space,
         // its loss coefficient as the maker declares it (1,4 W/K), its top
@@ -149,7 +156,8 @@ private:
                           "PortataNomRecuperatore = 160, EfficienzaNomRecuperatore = 85, BatteriaRisc = 0, "
                           "BatteriaRaff = 0, AnnoInstallazioneVentilazione = 2025 WHERE ID = ?",
                           d.centrale);
-        for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche, &doc->GeneratoriTermici, &doc->Accumuli, &doc->Tree})
+        for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche, &doc->GeneratoriTermici, &doc->Accumuli, &doc->Stanze,
+                                   &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
     }
 };
