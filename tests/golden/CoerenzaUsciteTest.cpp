@@ -356,8 +356,9 @@ std::vector<Lettura> Letture()
     {"Quota rinnovabile dell'acqua calda (%)", kL10, S, R"(Copertura rinnovabile dell'acqua calda sanitaria +(\d+,\d) %)"},
     {"Quota rinnovabile dell'acqua calda (%)", kL10, S, R"(\n Acqua calda sanitaria +\d+ +\d+ +(\d+,\d) +)"},
     {"Quota rinnovabile dell'acqua calda (%)", kCompleto, X, REALE "/percentualiFontiRinnovabili/acs"},
+    // The table may run onto the next page: its hot-water row is the first after the caption.
     {"Quota rinnovabile dell'acqua calda (%)", kDettaglio, S,
-     R"(Quota rinnovabile dell'energia primaria\n[^\n]*\n(?: [HC] [^\n]*\n)* W(?: +(?:\d+ ?%|---)){12} +(\d+) ?%)"},
+     R"(Quota rinnovabile dell'energia primaria\n[^\n]*\n(?:(?!\n W )[\s\S])*?\n W(?: +(?:\d+ ?%|---)){12} +(\d+) ?%)"},
     {"Quota rinnovabile di riscaldamento, raffrescamento e acqua calda (%)", kL10, S,
      R"(Copertura rinnovabile di riscaldamento, raffrescamento e acqua calda +(\d+,\d) %)"},
     // A renovation the law does not oblige prints "---" for the share it does not check.
@@ -462,7 +463,7 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 43}, {kDettaglio, 43}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa",
      {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},

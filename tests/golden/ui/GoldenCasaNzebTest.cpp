@@ -108,6 +108,13 @@ private:
         QVERIFY(cartellaAccumuli > 0);
 
         Involucro(d.zona, muro, pavimento, copertura, finestra, golden::casa::kLocali, false);
+        // Each room's floor as the certifier types it in its summer data:
+        // the ground floor 0, the rooms under the roof on floor 1.
+        db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = 0");
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE Stanze SET Piano = 1 WHERE ID IN (SELECT ParentID FROM Stanze_Strutture WHERE "
+                          "StructID = ?)",
+                          copertura);
         // The flat roof's white membrane (solar reflectance 0,70) and the
         // windows' light external venetian blinds (shading factor 0,2), as
         // the surfaces' and windows' pages take them.

@@ -174,8 +174,12 @@ private:
         QCOMPARE(Valore("SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificato).AsInteger(),
                  int(appartamenti.size()));
 
-        for (size_t i = 0; i < appartamenti.size(); ++i)
+        for (size_t i = 0; i < appartamenti.size(); ++i) {
             Involucro(zone[i], muro, pavimento, copertura, finestra, {appartamenti[i]}, false);
+            // The flat's floor as its summer data say: two flats a storey, from the ground up.
+            db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = ? WHERE ID IN (SELECT ID FROM Tree WHERE Nome = ?)",
+                              Variant::Array({Variant(int(i / 2)), Variant(appartamenti[i].Nome)}));
+        }
         Rileggi();
         // Each flat: its walls 3 x 10 x 3 m, its floor or roof of 100 m²
         // towards the outside; six radiators of 1200 W at 70/55 °C. The

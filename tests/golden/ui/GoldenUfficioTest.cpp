@@ -130,6 +130,8 @@ private:
         QVERIFY(cartellaAccumuli > 0);
 
         Involucro(d.zona, muro, pavimento, copertura, finestra, kUffici, false);
+        // One storey: every room on the ground floor, as its summer data say.
+        db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = 0");
         // The flat roof's white membrane (solar reflectance 0,70) and the
         // windows' light external venetian blinds (shading factor 0,2).
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture SET Riflettanza = 0.7 WHERE StructID = ?", copertura);
