@@ -330,7 +330,10 @@ TEST_F(EdificioOutputTest, AResultTheEngineMarkedNotValidIsPrintedOrExportedOnly
 TEST_F(EdificioOutputTest, TheAuditReportWithoutItsImprovementsAsksFirstNamingWhatToRun)
 {
     ASSERT_NO_FATAL_FAILURE(Calcola());
-    doc->GetEngine()->GetErrors()->Clear();  // a valid result: only the question about the measures
+    // A valid result, its reference buildings' too: only the question about the measures.
+    for (const engine::IUNIEnginePtr &m :
+         {doc->GetEngine(), doc->GetEngineRef(), doc->GetEngineNZEB(), doc->GetEngineRefAPE()})
+        if (m) m->GetErrors()->Clear();
     EXPECT_EQ(DomandaInterventiDiagnosi(*doc), "") << "no measures, nothing to ask";
     Esegui("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (NULL, 1, 184, 'Cappotto', 1)");
     Esegui("INSERT INTO ScenariInterventi (ID, Tipo) VALUES (?, 1)", Valore("SELECT Max(ID) FROM Tree"));
