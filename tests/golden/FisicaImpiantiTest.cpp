@@ -847,6 +847,13 @@ TEST(FisicaImpianti, eachRuleFindsItsBreachAndARuleThatReadsNothingIsReported)
     // A shortfall the engine reports is no breach.
     progetti.front().Motore.front().Messaggi.insert(-3);
     EXPECT_EQ(Applica(kRegole, progetti).find("the distribution takes in 750 kWh"), std::string::npos);
+    // The part-load degradation the engine tells lets a heating COP below 1
+    // stand, and nothing else: the catalogue's highest point still holds.
+    progetti.front().Motore.front().Messaggi.insert(-45);
+    const std::string intermittenza = Applica(kRegole, progetti);
+    EXPECT_EQ(intermittenza.find("PompaDiCalore feb h: COP 0.22"), std::string::npos) << intermittenza;
+    EXPECT_NE(intermittenza.find("PompaDiCalore mar h: COP 6 above the catalogue's highest point 5"), std::string::npos)
+        << intermittenza;
 
     // A project whose figures are gone leaves every rule with nothing to read.
     std::vector<Progetto> vuoti;
