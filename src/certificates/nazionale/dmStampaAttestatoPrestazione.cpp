@@ -332,37 +332,28 @@ std::string TStampaAttestatoPrestazione::FormatCadastralRows()
     auto generale = [&](const char *name) {
         return DatiGen.Active() && DatiGen.FindField(name) ? Text(DatiGen.FieldByName(name).Value()) : std::string();
     };
-    std::string r;
-    bool first = true;
-    for (DatiCatastali->First(); !DatiCatastali->Eof(); DatiCatastali->Next()) {
-        auto row = [&](const char *name) { return Text(DatiCatastali->FieldByName(name).Value()); };
-        if (first)
-            r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
-                                                    row("Foglio"), row("Mappale"), row("Subalterno"),
-                                                    Text(cert.FieldByName("Piano").Value()),
-                                                    Text(cert.FieldByName("Interno").Value()));
-        else
-            r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"), row("Mappale"),
-                                                             row("Subalterno"), "", "");
-        first = false;
-    }
-    if (!first) return r;
+    // One reference a row: the first with the site, floor and flat; the others
+    // their parcel only. The parcel's column is named by each source.
+    auto righe = [&](db::TDataSet &ds, const char *particella) {
+        std::string r;
+        bool first = true;
+        for (ds.First(); !ds.Eof(); ds.Next(), first = false) {
+            auto row = [&](const char *name) { return Text(ds.FieldByName(name).Value()); };
+            if (first)
+                r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
+                                                        row("Foglio"), row(particella), row("Subalterno"),
+                                                        Text(cert.FieldByName("Piano").Value()),
+                                                        Text(cert.FieldByName("Interno").Value()));
+            else
+                r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"),
+                                                                 row(particella), row("Subalterno"), "", "");
+        }
+        return r;
+    };
+    if (!DatiCatastali->IsEmpty()) return righe(*DatiCatastali, "Mappale");
     // No rows of the certificate's own: the parcels and units the building
     // holds, as the 2015 certificate reads them.
-    auto q = QueryCatastoCertificazione(documento_.Connection, FCertificationID);
-    for (q->First(); !q->Eof(); q->Next()) {
-        auto row = [&](const char *name) { return Text(q->FieldByName(name).Value()); };
-        if (first)
-            r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
-                                                    row("Foglio"), row("Particella"), row("Subalterno"),
-                                                    Text(cert.FieldByName("Piano").Value()),
-                                                    Text(cert.FieldByName("Interno").Value()));
-        else
-            r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"),
-                                                             row("Particella"), row("Subalterno"), "", "");
-        first = false;
-    }
-    return r;
+    return righe(*QueryCatastoCertificazione(documento_.Connection, FCertificationID), "Particella");
 }
 
 bool TStampaAttestatoPrestazione::HasMechanicalVentilation() const
