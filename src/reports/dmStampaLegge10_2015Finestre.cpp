@@ -131,8 +131,8 @@ void TStampaLegge10_2015::FillChiusureTrasparenti()
             const TUNITipoStruttura tipo = f ? f->GetTipo() : TUNITipoStruttura::uetsSolaio;
             const bool nord = !regole || !regole->IsFinestraVerificaGglsh(*item);
             if (!nord) {
-                b.FieldByName("glim").SetAsFloat(TUNICertificazione::GetGglshLimite());
-                b.FieldByName("gVerifica").SetAsBoolean(TUNICertificazione::IsGglshVerificato(item->Getgglsh()));
+                b.FieldByName("glim").SetAsFloat(regole->GetGglshLimite());
+                b.FieldByName("gVerifica").SetAsBoolean(regole->IsGglshVerificato(item->Getgglsh()));
             }
             b.FieldByName("Nord").SetAsBoolean(nord);
             b.FieldByName("Orientamento")

@@ -400,8 +400,9 @@ public:
     bool IsVerificaEstivaRichiesta() const { return IsVerificaMasseRichiesta(); }
     bool IsFinestraVerificaGglsh(const IUNICertificazioneFinestra &Item) const;
     bool IsVerificaGglshRichiesta() const;
-    static double GetGglshLimite();
-    static bool IsGglshVerificato(double Gglsh) { return Gglsh <= GetGglshLimite(); }
+    // The limit of the document's date.
+    double GetGglshLimite() const;
+    bool IsGglshVerificato(double Gglsh) const { return Gglsh <= GetGglshLimite(); }
 
 protected:
     // The engine that owns the certificate; EUNIException when there is none.

@@ -79,11 +79,8 @@ constexpr double kTemperaturaFluidoMax = 60;
 constexpr double kUDivisori = 0.8;
 constexpr double kUDivisoriSerramenti = 2.8;
 
-// Legal thresholds of the 2015 summer-envelope and generator-replacement
-// checks, each with its law, kept together for the dated table of thresholds.
-// DM 26/06/2015, Allegato 1, Appendice B, Tabella 5: the largest total solar
-// transmittance ggl+sh of a window facing east to west through south.
-constexpr double kGglshMax = 0.35;
+// The generator-replacement check's formulas, with their law (the dated
+// table holds single values, not formulas).
 // DM 26/06/2015, Allegato 1, par. 5.3 (replaced heat generators): a fuel
 // generator's useful efficiency at full load, 90 + 2 log10(Pn), and at 30 %
 // of it, 85 + 3 log10(Pn), in percent with Pn in kW taken at most at 400.
@@ -1292,7 +1289,10 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
     return AggiungiVerifica(esito, kTrasmittanzeOk, false, true, r, {}, kTrasmittanzeKo);
 }
 
-double TUNICertificazione::GetGglshLimite() { return kGglshMax; }
+double TUNICertificazione::GetGglshLimite() const
+{
+    return ValoreSoglia(TSoglia::GglshMassimo, Engine()->GetDataApplicazione());
+}
 
 bool TUNICertificazione::IsFinestraVerificaGglsh(const IUNICertificazioneFinestra &Item) const
 {
@@ -1324,7 +1324,7 @@ bool TUNICertificazione::VerificaGglsh()
     bool r = true;
     return AggiungiVerifica(IsGglshVerificato(*massimo),
                             "Il fattore di trasmissione solare massimo (%.2f) è inferiore al limite (%.2f)", false,
-                            true, r, {*massimo, kGglshMax},
+                            true, r, {*massimo, GetGglshLimite()},
                             "Il fattore di trasmissione solare massimo (%.2f) è superiore al limite (%.2f)");
 }
 

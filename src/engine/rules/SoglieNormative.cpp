@@ -118,6 +118,7 @@ const TSogliaNormativa kSoglie[] = {
     {S::FattoreBonusVolumetrico, 0, k20120531, kSogliaSenzaTermine, 1.3, kDLgs28, "art. 12, comma 1"},
 
     {S::ValiditaAPE, 0, 0, kSogliaSenzaTermine, 10, kDLgs192, "art. 6, comma 5"},
+    {S::GglshMassimo, 0, k20151001, kSogliaSenzaTermine, 0.35, kDM2015, "Appendice B, tabella 5"},
 };
 
 bool InVigore(const TSogliaNormativa &R, TDateTime Data) { return Data >= R.Dal && Data < R.Al + 1; }

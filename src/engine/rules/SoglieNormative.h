@@ -26,6 +26,7 @@ enum class TSoglia : uint8_t {
     FattoreCentroStorico,     // factor of the renewable obligations in a historic centre
     FattoreBonusVolumetrico,  // factor of the renewable obligations the volume bonus asks
     ValiditaAPE,              // years an energy performance certificate is valid
+    GglshMassimo,             // largest ggl+sh of a window facing east to west through south
 };
 
 // The cases a row may be for (0 when the value has no cases).

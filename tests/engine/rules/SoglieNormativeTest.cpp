@@ -75,6 +75,8 @@ TEST(SoglieNormative, EachValueChangesOnTheDayItsLawSays)
         {S::CoefficienteKFV, kRist, k20220613, 40},
         {S::FattorePubbliciFV, 0, k20220613, 1.1},
         {S::ValiditaAPE, 0, k20260115, 10},
+        {S::GglshMassimo, 0, k20150930, kNessuna},
+        {S::GglshMassimo, 0, k20151001, 0.35},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(int(caso.Soglia)) + " case " + std::to_string(caso.Caso) + " on " +
