@@ -516,6 +516,8 @@ protected:
 
     // --- checks under the 2015 rules
     virtual bool VerificaCondensa2015();
+    // The mean transmission coefficient H'T of the certificate's envelope, W/(m2K).
+    double CalcolaHT() const;
     virtual bool VerificaHT();
     virtual bool VerificaAsolest();
     virtual bool VerificaIndiciRiferimento();
