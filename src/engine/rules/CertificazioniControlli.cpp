@@ -578,9 +578,9 @@ void TUNICertificazione::CalcolaVerifiche()
         esegui(IsVerificaGlaserRichiesta(), [&] { return VerificaCondensa2015(); }, FVerificata);
         esegui(t >= TI::ueInterventoNuovaCostruzione && t <= TI::ueInterventoAmpliamento, [&] { return VerificaHT(); },
                FVerificata);
-        // H'T is a figure of every envelope (the complete XML asks it of every
-        // certificate); only the works above hold it to a limit.
-        if (std::isnan(FHT)) FHT = CalcolaHT();
+        // H'T is a figure of every envelope, the whole of it (the complete XML
+        // asks it of every certificate); only the works above hold it to a limit.
+        if (std::isnan(FHT)) FHT = CalcolaHT(false);
         esegui(Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000, ueInterventoDemolizioneInf1000,
                        ueInterventoAmpliamento}),
                [&] { return VerificaAsolest(); }, FVerificata);
@@ -954,10 +954,10 @@ bool TUNICertificazione::VerificaMassaSuperficiale()
 
 char TUNICertificazione::GetZonaClimaticaHT() const { return Engine()->GetZonaClimatica(); }
 
-double TUNICertificazione::CalcolaHT() const
+double TUNICertificazione::CalcolaHT(bool EscludiElementi) const
 {
     double sommaH = 0, sommaA = 0;
-    auto escluso = [this](bool Escludi) { return !FModoNZEB && Escludi; };
+    auto escluso = [EscludiElementi](bool Escludi) { return EscludiElementi && Escludi; };
     PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
         IUNILocaliPtr locali = zona->GetLocali();
         for (int l = 0; l < locali->GetCount(); ++l) {
@@ -973,7 +973,7 @@ double TUNICertificazione::CalcolaHT() const
                     if (!adiacente || adiacente->GetRiscaldata() || !adiacente->GetZona()) continue;
                     fattore = adiacente->GetZona()->GetbtrMensile()->GetValue(1);
                 }
-                IUNIDoubleCollectionPtr h = zona->GetHStruttura(sup, !FModoNZEB, false);
+                IUNIDoubleCollectionPtr h = zona->GetHStruttura(sup, EscludiElementi, false);
                 double hMax = -kInf;
                 for (int m = 1; m <= 12; ++m) hMax = std::max(hMax, h->GetValue(m));
                 sommaH += fattore * hMax;
@@ -1003,7 +1003,9 @@ double TUNICertificazione::CalcolaHT() const
 
 bool TUNICertificazione::VerificaHT()
 {
-    const double ht = CalcolaHT();
+    // The elements the works leave untouched are out of the check; the
+    // nearly-zero-energy status takes the whole envelope.
+    const double ht = CalcolaHT(!FModoNZEB);
     int riga;
     // The nearly-zero-energy status is that of a new building whatever the works.
     if (IsRiqualificazioneHT() && !FModoNZEB) {
