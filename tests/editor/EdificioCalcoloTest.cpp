@@ -759,6 +759,33 @@ TEST_F(EdificioCalcoloTest, TheResultsFileKeepsTheChecksFigures)
     EXPECT_DOUBLE_EQ(c->GetHTlim(), calcolato->GetHTlim());
 }
 
+// H'T is a figure of every envelope the certificate gives (the complete XML
+// asks it of all); only works on the envelope hold it to a limit.
+TEST_F(EdificioCalcoloTest, AReplacedGeneratorLeavesTheHTFigureWithoutALimit)
+{
+    Generali({{"TipoIntervento", 0}, {"TipoInterventoImpianto", 2}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    ASSERT_TRUE(motore->IsDM2015());
+    auto c = Certificato(motore, certificazione);
+    ASSERT_NE(c, nullptr);
+    motore->CalcolaCertificazioni();
+    EXPECT_GT(c->GetHT(), 0);
+    EXPECT_TRUE(std::isnan(c->GetHTlim()));
+    EXPECT_EQ(c->GetVerifiche().find("H'T"), std::string::npos) << c->GetVerifiche();
+
+    // The new building's check finds the same figure.
+    const double esistente = c->GetHT();
+    Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    auto nuovo = Certificato(doc->GetEngine(), certificazione);
+    ASSERT_NE(nuovo, nullptr);
+    doc->GetEngine()->CalcolaCertificazioni();
+    EXPECT_NEAR(nuovo->GetHT(), esistente, 1e-9);
+    EXPECT_GT(nuovo->GetHTlim(), 0);
+}
+
 TEST_F(EdificioCalcoloTest, ANewBuildingUnderThe2015RulesGetsItsVerdictList)
 {
     Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});

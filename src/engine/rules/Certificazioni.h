@@ -516,6 +516,9 @@ protected:
 
     // --- checks under the 2015 rules
     virtual bool VerificaCondensa2015();
+    // The mean transmission coefficient H'T of the certificate's envelope,
+    // W/(m2K), without the elements excluded from the checks when asked.
+    double CalcolaHT(bool EscludiElementi) const;
     virtual bool VerificaHT();
     virtual bool VerificaAsolest();
     virtual bool VerificaIndiciRiferimento();

@@ -56,14 +56,6 @@ constexpr auto Finestra = [](auto &item) { return item.GetFinestra(); };
 constexpr auto Vetrata = [](auto &item) { return item.GetVetrata(); };
 constexpr auto Porta = [](auto &item) { return item.GetPorta(); };
 
-// H'T limits, W/(m2K), rows S/V >= 0.7, 0.4 <= S/V < 0.7, S/V < 0.4, renovation; zones A..F.
-constexpr double kHTLimiti[4][6] = {
-    {0.58, 0.58, 0.55, 0.53, 0.50, 0.48},
-    {0.63, 0.63, 0.60, 0.58, 0.55, 0.53},
-    {0.80, 0.80, 0.80, 0.80, 0.75, 0.70},
-    {0.73, 0.73, 0.70, 0.68, 0.65, 0.62},
-};
-
 // Heat-pump limits of the 2015 rules by TUNIPompaDiCaloreTipo.
 constexpr double kCOP2015ElettricaH[6] = {3.5, 3.8, 4.2, 4.2, 4.0, 4.0};
 constexpr double kCOP2015ElettricaAltri[6] = {3.0, 3.5, 4.0, 4.2, 4.0, 4.0};
@@ -586,6 +578,9 @@ void TUNICertificazione::CalcolaVerifiche()
         esegui(IsVerificaGlaserRichiesta(), [&] { return VerificaCondensa2015(); }, FVerificata);
         esegui(t >= TI::ueInterventoNuovaCostruzione && t <= TI::ueInterventoAmpliamento, [&] { return VerificaHT(); },
                FVerificata);
+        // H'T is a figure of every envelope, the whole of it (the complete XML
+        // asks it of every certificate); only the works above hold it to a limit.
+        if (std::isnan(FHT)) FHT = CalcolaHT(false);
         esegui(Tra(t, {ueInterventoNuovaCostruzione, ueInterventoDemolizioneSup1000, ueInterventoDemolizioneInf1000,
                        ueInterventoAmpliamento}),
                [&] { return VerificaAsolest(); }, FVerificata);
@@ -959,10 +954,10 @@ bool TUNICertificazione::VerificaMassaSuperficiale()
 
 char TUNICertificazione::GetZonaClimaticaHT() const { return Engine()->GetZonaClimatica(); }
 
-bool TUNICertificazione::VerificaHT()
+double TUNICertificazione::CalcolaHT(bool EscludiElementi) const
 {
     double sommaH = 0, sommaA = 0;
-    auto escluso = [this](bool Escludi) { return !FModoNZEB && Escludi; };
+    auto escluso = [EscludiElementi](bool Escludi) { return EscludiElementi && Escludi; };
     PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
         IUNILocaliPtr locali = zona->GetLocali();
         for (int l = 0; l < locali->GetCount(); ++l) {
@@ -978,7 +973,7 @@ bool TUNICertificazione::VerificaHT()
                     if (!adiacente || adiacente->GetRiscaldata() || !adiacente->GetZona()) continue;
                     fattore = adiacente->GetZona()->GetbtrMensile()->GetValue(1);
                 }
-                IUNIDoubleCollectionPtr h = zona->GetHStruttura(sup, !FModoNZEB, false);
+                IUNIDoubleCollectionPtr h = zona->GetHStruttura(sup, EscludiElementi, false);
                 double hMax = -kInf;
                 for (int m = 1; m <= 12; ++m) hMax = std::max(hMax, h->GetValue(m));
                 sommaH += fattore * hMax;
@@ -1003,7 +998,14 @@ bool TUNICertificazione::VerificaHT()
             }
         }
     });
-    const double ht = sommaA > kTol ? sommaH / sommaA : sommaH;
+    return sommaA > kTol ? sommaH / sommaA : sommaH;
+}
+
+bool TUNICertificazione::VerificaHT()
+{
+    // The elements the works leave untouched are out of the check; the
+    // nearly-zero-energy status takes the whole envelope.
+    const double ht = CalcolaHT(!FModoNZEB);
     int riga;
     // The nearly-zero-energy status is that of a new building whatever the works.
     if (IsRiqualificazioneHT() && !FModoNZEB) {
@@ -1015,7 +1017,9 @@ bool TUNICertificazione::VerificaHT()
     const char zona = GetZonaClimaticaHT();
     if (zona < 'A' || zona > 'F')
         throw EUNIException("Zona climatica non valida per il limite di H'T: la zona climatica non è impostata");
-    const double limite = kHTLimiti[riga][zona - 'A'];
+    const double limite = ValoreSoglia(TSoglia::HTMassimo, Engine()->GetDataApplicazione(), CasoHT(riga, zona));
+    if (std::isnan(limite))
+        throw EUNIException("Nessun limite di H'T in vigore alla data di applicazione delle regole");
     if (!FModoNZEB) {
         FHT = ht;
         FHTlim = limite;
@@ -1031,7 +1035,10 @@ bool TUNICertificazione::VerificaHT()
 
 bool TUNICertificazione::VerificaAsolest()
 {
-    const double limite = FClasse == TUNIClasse::uecE11 || FClasse == TUNIClasse::uecE12 ? 0.03 : 0.04;
+    const int caso = FClasse == TUNIClasse::uecE11 || FClasse == TUNIClasse::uecE12 ? kSogliaResidenziale : 0;
+    const double limite = ValoreSoglia(TSoglia::AsolestMassimo, Engine()->GetDataApplicazione(), caso);
+    if (std::isnan(limite))
+        throw EUNIException("Nessun limite di Asol,est/Asup,utile in vigore alla data di applicazione delle regole");
     if (!FModoNZEB) FfAsolestlim = limite;
     bool r = true;
     return AggiungiVerifica(FfAsolest <= limite,

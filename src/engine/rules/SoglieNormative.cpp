@@ -119,6 +119,34 @@ const TSogliaNormativa kSoglie[] = {
 
     {S::ValiditaAPE, 0, 0, kSogliaSenzaTermine, 10, kDLgs192, "art. 6, comma 5"},
     {S::GglshMassimo, 0, k20151001, kSogliaSenzaTermine, 0.35, kDM2015, "Appendice B, tabella 5"},
+
+    // Renovations of the envelope take the last row whatever their S/V.
+    {S::HTMassimo, CasoHT(0, 'A'), k20151001, kSogliaSenzaTermine, 0.58, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(0, 'B'), k20151001, kSogliaSenzaTermine, 0.58, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(0, 'C'), k20151001, kSogliaSenzaTermine, 0.55, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(0, 'D'), k20151001, kSogliaSenzaTermine, 0.53, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(0, 'E'), k20151001, kSogliaSenzaTermine, 0.50, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(0, 'F'), k20151001, kSogliaSenzaTermine, 0.48, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'A'), k20151001, kSogliaSenzaTermine, 0.63, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'B'), k20151001, kSogliaSenzaTermine, 0.63, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'C'), k20151001, kSogliaSenzaTermine, 0.60, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'D'), k20151001, kSogliaSenzaTermine, 0.58, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'E'), k20151001, kSogliaSenzaTermine, 0.55, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(1, 'F'), k20151001, kSogliaSenzaTermine, 0.53, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'A'), k20151001, kSogliaSenzaTermine, 0.80, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'B'), k20151001, kSogliaSenzaTermine, 0.80, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'C'), k20151001, kSogliaSenzaTermine, 0.80, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'D'), k20151001, kSogliaSenzaTermine, 0.80, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'E'), k20151001, kSogliaSenzaTermine, 0.75, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(2, 'F'), k20151001, kSogliaSenzaTermine, 0.70, kDM2015, "Appendice A, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'A'), k20151001, kSogliaSenzaTermine, 0.73, kDM2015, "Appendice B, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'B'), k20151001, kSogliaSenzaTermine, 0.73, kDM2015, "Appendice B, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'C'), k20151001, kSogliaSenzaTermine, 0.70, kDM2015, "Appendice B, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'D'), k20151001, kSogliaSenzaTermine, 0.68, kDM2015, "Appendice B, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'E'), k20151001, kSogliaSenzaTermine, 0.65, kDM2015, "Appendice B, tabella 10"},
+    {S::HTMassimo, CasoHT(3, 'F'), k20151001, kSogliaSenzaTermine, 0.62, kDM2015, "Appendice B, tabella 10"},
+    {S::AsolestMassimo, 0, k20151001, kSogliaSenzaTermine, 0.040, kDM2015, "Appendice A, tabella 11"},
+    {S::AsolestMassimo, kSogliaResidenziale, k20151001, kSogliaSenzaTermine, 0.030, kDM2015, "Appendice A, tabella 11"},
 };
 
 bool InVigore(const TSogliaNormativa &R, TDateTime Data) { return Data >= R.Dal && Data < R.Al + 1; }

@@ -27,11 +27,17 @@ enum class TSoglia : uint8_t {
     FattoreBonusVolumetrico,  // factor of the renewable obligations the volume bonus asks
     ValiditaAPE,              // years an energy performance certificate is valid
     GglshMassimo,             // largest ggl+sh of a window facing east to west through south
+    HTMassimo,                // W/(m2K), largest H'T; case: CasoHT(row, climatic zone)
+    AsolestMassimo,           // largest Asol,est / Asup,utile; case: kSogliaResidenziale
 };
 
 // The cases a row may be for (0 when the value has no cases).
 inline constexpr int kSogliaPubblico = 1;
 inline constexpr int kSogliaRistrutturazione = 1;
+inline constexpr int kSogliaResidenziale = 1;  // E.1(1) and E.1(2)
+// The H'T rows: 0 for S/V >= 0,7, 1 for 0,4 <= S/V < 0,7, 2 for S/V < 0,4
+// (new buildings), 3 for the works that renovate the envelope.
+constexpr int CasoHT(int Riga, char Zona) { return Riga * 256 + Zona; }
 
 struct TSogliaNormativa {
     TSoglia Soglia;

@@ -406,7 +406,9 @@ TEST_F(Verifiche, TheHTLimitRowFollowsShapeAndWork)
 
 TEST_F(Verifiche, TheNearlyZeroEnergyStatusOfARenovationTakesTheNewBuildingHTLimit)
 {
-    engine->SetEdificioRiferimentoNZEB(std::make_shared<TUNIEngine>());
+    auto nzeb = std::make_shared<TUNIEngine>();
+    nzeb->SetDataApplicazione(engine->GetDataApplicazione());
+    engine->SetEdificioRiferimentoNZEB(nzeb);
     for (auto [zona, limite] : {std::pair{'E', "0,50"}, std::pair{'B', "0,58"}}) {
         engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoRistrutturazione1000);
         engine->SetZonaClimatica(zona);

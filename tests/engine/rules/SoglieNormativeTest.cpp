@@ -77,6 +77,14 @@ TEST(SoglieNormative, EachValueChangesOnTheDayItsLawSays)
         {S::ValiditaAPE, 0, k20260115, 10},
         {S::GglshMassimo, 0, k20150930, kNessuna},
         {S::GglshMassimo, 0, k20151001, 0.35},
+        {S::HTMassimo, CasoHT(0, 'E'), k20150930, kNessuna},
+        {S::HTMassimo, CasoHT(0, 'E'), k20151001, 0.50},
+        {S::HTMassimo, CasoHT(1, 'A'), k20151001, 0.63},
+        {S::HTMassimo, CasoHT(2, 'F'), k20260115, 0.70},
+        {S::HTMassimo, CasoHT(3, 'E'), k20151001, 0.65},
+        {S::AsolestMassimo, kSogliaResidenziale, k20150930, kNessuna},
+        {S::AsolestMassimo, kSogliaResidenziale, k20151001, 0.030},
+        {S::AsolestMassimo, 0, k20260115, 0.040},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(int(caso.Soglia)) + " case " + std::to_string(caso.Caso) + " on " +
