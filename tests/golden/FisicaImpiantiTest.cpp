@@ -96,17 +96,42 @@ std::vector<Sezione> LeggiMotore(const std::string &testo)
 {
     std::vector<Sezione> r;
     std::istringstream in(testo);
-    const std::regex messaggio(R"(^Messaggio (-?\d+) )"), valore(R"(^(.+?) = (.*)$)"), gruppo(R"(^([^=:]+): (.*)$)");
+    const std::regex messaggio(R"(^Messaggio (-?\d+) )"), valore(R"(^(.+?) = (.*)$)"), gruppo(R"(^([^=:]+): (.*)$)"),
+        serbatoio(R"(^(CentraleTermica \d+/Accumuli/Accumulo)/(.+)$)");
+    // A plant's tanks follow one another under one path: a tank's key met
+    // again, other than the next entry of a list, opens the next tank, which
+    // gets its number as the generators have theirs.
+    struct Serbatoi {
+        int Numero = 0;
+        std::set<std::string> Viste;
+        std::string Ultima;
+    };
+    std::map<std::string, Serbatoi> serbatoi;
+    auto numerato = [&](const std::string &percorso) {
+        std::smatch t;
+        if (!std::regex_match(percorso, t, serbatoio)) return percorso;
+        Serbatoi &n = serbatoi[t.str(1)];
+        const std::string chiave = t.str(2);
+        if (n.Numero == 0 || (n.Viste.count(chiave) && chiave != n.Ultima)) {
+            ++n.Numero;
+            n.Viste.clear();
+        }
+        n.Viste.insert(chiave);
+        n.Ultima = chiave;
+        return t.str(1) + " " + std::to_string(n.Numero) + "/" + chiave;
+    };
     for (std::string riga; std::getline(in, riga);) {
         std::smatch m;
         if (riga.size() > 2 && riga.front() == '[' && riga.back() == ']') {
             r.push_back({riga.substr(1, riga.size() - 2), {}, {}, {}});
+            serbatoi.clear();
             continue;
         }
         if (r.empty()) continue;
         Sezione &s = r.back();
         if (std::regex_search(riga, m, messaggio)) s.Messaggi.insert(std::stoi(m.str(1)));
         else if (std::regex_match(riga, m, gruppo)) {
+            const std::string percorso = numerato(m.str(1));
             std::vector<std::pair<std::string, double>> coppie;
             std::istringstream parti(m.str(2));
             for (std::string p; parti >> p;) {
@@ -117,12 +142,12 @@ std::vector<Sezione> LeggiMotore(const std::string &testo)
             bool mesi = coppie.size() == 12;
             for (size_t i = 0; mesi && i < 12; ++i) mesi = coppie[i].first == kMesi[i];
             if (mesi) {
-                Mesi &serie = s.Serie[m.str(1)];
+                Mesi &serie = s.Serie[percorso];
                 for (size_t i = 0; i < 12; ++i) serie[i] = coppie[i].second;
             } else
-                for (const auto &[k, v] : coppie) s.Valori[m.str(1) + "/" + k].push_back(v);
+                for (const auto &[k, v] : coppie) s.Valori[percorso + "/" + k].push_back(v);
         } else if (std::regex_match(riga, m, valore)) {
-            if (const auto v = Numero(m.str(2))) s.Valori[m.str(1)].push_back(*v);
+            if (const auto v = Numero(m.str(2))) s.Valori[numerato(m.str(1))].push_back(*v);
         }
     }
     return r;
@@ -406,7 +431,16 @@ void FabbisognoCoperto(const Progetto &p, Esito &e)
                 const char *sv = kServizi[k];
                 const Mesi *din = s.Mese(c + "/Qdin" + sv);
                 if (!din) continue;
-                const Mesi *accumulo = s.Mese(c + "/Accumuli/Accumulo/Ql");
+                // The losses of the plant's tanks that serve the service.
+                Mesi accumulo{};
+                for (int n = 1;; ++n) {
+                    const std::string serbatoio = c + "/Accumuli/Accumulo " + std::to_string(n);
+                    const Mesi *ql = s.Mese(serbatoio + "/Ql");
+                    if (!ql) break;
+                    const auto it = s.Valori.find(serbatoio + "/Servizi/item");
+                    if (it != s.Valori.end() && std::count(it->second.begin(), it->second.end(), double(k)))
+                        for (int m = 0; m < 12; ++m) accumulo[m] += ql->at(m);
+                }
                 // The unit's coils take from the generators beside the distribution.
                 const Mesi *batteria = k == 0 ? s.Mese(c + "/UTA/QHriscnd") : k == 2 ? s.Mese(c + "/Qvc") : nullptr;
                 for (int m = 0; m < 12; ++m) {
@@ -415,7 +449,7 @@ void FabbisognoCoperto(const Progetto &p, Esito &e)
                         if (g.Centrale == c)
                             if (const Mesi *o = Energia(s, g, "Qgnout", sv)) out += o->at(m);
                     ++e.Letture;
-                    const double piu = (accumulo ? accumulo->at(m) : 0) + (batteria ? batteria->at(m) : 0);
+                    const double piu = accumulo[m] + (batteria ? batteria->at(m) : 0);
                     if (!AlPiu(din->at(m), out) && !s.Messaggi.count(kMessaggioScoperto[k]))
                         e.Errore(Luogo(s, c, m) + " " + sv, "the distribution takes in " + Cifra(din->at(m)) +
                                                                 " kWh, the generators give " + Cifra(out) +
@@ -772,7 +806,8 @@ TEST(FisicaImpianti, eachRuleFindsItsBreachAndARuleThatReadsNothingIsReported)
     const std::string caldaia = "CentraleTermica 1/Generatore 1 GeneratoreCombustione/",
                       pompa = "CentraleTermica 1/Generatore 2 PompaDiCalore/",
                       solare = "CentraleTermica 1/Generatore 3 SolareTermico/",
-                      fv = "CentraleElettrica 1/Generatore 1 GeneratoreFV/", uta = "CentraleTermica 1/UTA/";
+                      fv = "CentraleElettrica 1/Generatore 1 GeneratoreFV/", uta = "CentraleTermica 1/UTA/",
+                      serbatoio = "CentraleTermica 1/Accumuli/Accumulo/";
     const std::string motore =
         "[calcolo.xml]\n" + serie("Certificazione/QHnd", {900, 700, 400, 100, 0, 0, 0, 0, 0, 50, 500, 800}) +
         serie("Certificazione/Qaux/Qauxv", {66.96, 60.48, 66.96, 0, 66.96, 64.8, 66.96, 66.96, 64.8, 66.96, 64.8, 66.96}) +
@@ -785,7 +820,11 @@ TEST(FisicaImpianti, eachRuleFindsItsBreachAndARuleThatReadsNothingIsReported)
         serie(solare + "Esol", {66, 83, 123, 141, 155, 160, 186, 160, 130, 98, 68, 62}) + solare +
         "SuperficieCaptazione = 4\n" + solare + "eta0 = 0.78\n" + serie(solare + "Qgnout/Qgnoutw", {48.56, 300}) +
         serie(solare + "Qpren/Qprenw", {48.56, 300}) +
-        serie("CentraleTermica 1/Qdinh", {406, 100, 750, 100}) + "CentraleTermica 1/HasUTA = 1\n" + uta +
+        serie("CentraleTermica 1/Qdinh", {406, 100, 750, 100}) + serie("CentraleTermica 1/Qdinw", {20, 20}) +
+        // The hot water's tank, then the heating's buffer: each service takes its own tank's losses.
+        serbatoio + "Servizi/item = 1\n" + serbatoio + "Vnom = 150\n" + serie(serbatoio + "Ql", {30, 30}) +
+        serbatoio + "Servizi/item = 0\n" + serbatoio + "Vnom = 100\n" + serie(serbatoio + "Ql", {10}) +
+        "CentraleTermica 1/HasUTA = 1\n" + uta +
         "qsup = 160\n" + uta + "Psup = 45\n" + uta + "Pext = 45\n" + uta + "BatteriaRiscaldamento = 1\n" +
         serie(uta + "Tousup", {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}) +
         serie(uta + "Toutre", {15, 15.7, 17, 18, 19, 20.5, 21, 21, 20, 18, 16.7, 15.5}) +
@@ -827,6 +866,7 @@ TEST(FisicaImpianti, eachRuleFindsItsBreachAndARuleThatReadsNothingIsReported)
              "GeneratoreFV feb: 1700 kWh of electricity from 1659 kWh of radiation",
              "CentraleTermica 1 mar h: the distribution takes in 750 kWh, the generators give 700 kWh",
              "CentraleTermica 1 feb h: the generators give 142 kWh where 100 kWh are taken",
+             "CentraleTermica 1 feb w: the generators give 300 kWh where 50 kWh are taken",
              "Certificazione/Qaux/Qauxv apr: 0 kWh where the units' fans draw 64.8 kWh",
              "UTA/QHriscnd feb: 0 kWh to bring 160 m³/h from 15.7 to 20 °C",
              "GeneratoreCombustione apr h: 0.1 kWh of auxiliaries for 10 h at 40 W",
@@ -841,6 +881,7 @@ TEST(FisicaImpianti, eachRuleFindsItsBreachAndARuleThatReadsNothingIsReported)
         EXPECT_NE(errori.find(atteso), std::string::npos) << atteso << "\n" << errori;
     for (const char *sano : {"GeneratoreCombustione gen h", "PompaDiCalore gen h", "SolareTermico gen",
                              "GeneratoreFV gen", "Qauxv gen", "QHriscnd gen", "CentraleTermica 1 gen h",
+                             "CentraleTermica 1 gen w",
                              "mese[1]: efficiency", "mese[1]: losses", "mese[1] gen: solar carrier",
                              "mese[1]/acs[1]/impianto[1]/generazione[1]"})
         EXPECT_EQ(errori.find(sano), std::string::npos) << sano << "\n" << errori;

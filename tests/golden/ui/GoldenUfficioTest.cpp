@@ -1,7 +1,8 @@
 // A small single-storey office (E.2) in Alessandria, new of 2026: four rooms
-// on 96 m², their lamps (installed power, absence detection, daylight
-// dimming and constant illuminance), an air-to-water heat pump on fan coils
-// and on the hot water's storage, split air conditioners, balanced
+// on 96 m² under an inverted flat roof, their lamps (installed power,
+// absence detection, daylight dimming and constant illuminance), an
+// air-to-water heat pump on fan coils through a buffer tank and on the hot
+// water's storage, split air conditioners, balanced
 // mechanical ventilation with heat recovery and a 6 kWp photovoltaic array
 // serving every electric use; calculated with the data checks on and
 // saved. The saved project must equal the one kept in tests/data/progetti,
@@ -130,9 +131,10 @@ private:
         QVERIFY(cartellaAccumuli > 0);
 
         Involucro(d.zona, muro, pavimento, copertura, finestra, kUffici, false);
+        CoperturaRovescia(copertura);
         // One storey: every room on the ground floor, as its summer data say.
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = 0");
-        // The flat roof's white membrane (solar reflectance 0,70) and the
+        // The flat roof's white pavers (solar reflectance 0,70) and the
         // windows' light external venetian blinds (shading factor 0,2).
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture SET Riflettanza = 0.7 WHERE StructID = ?", copertura);
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture_Serramenti SET Fc = 0.2", Variant());
@@ -154,6 +156,11 @@ private:
         // The hot water's storage of 150 l, in the heated space.
         Oggetto(doc->Accumuli, "Bollitore ACS 150 l", cartellaAccumuli, kAccumulo, 1,
                 {{"TipoSistema", 2}, {"V", 150.0}, {"Ts", 55.0}, {"KNoto", true}, {"k", 1.3}, {"IDZona", d.zona},
+                 {"Solare", false}});
+        // The heating's buffer of 100 l at 45 degC, in the heated space: the
+        // heat pump charges it at full load instead of cycling on the fan coils.
+        Oggetto(doc->Accumuli, "Accumulo inerziale 100 l", cartellaAccumuli, kAccumulo, 2,
+                {{"TipoSistema", 1}, {"V", 100.0}, {"Ts", 45.0}, {"KNoto", true}, {"k", 1.0}, {"IDZona", d.zona},
                  {"Solare", false}});
 
         Rileggi();
@@ -183,6 +190,44 @@ private:
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Sistemi, &doc->Stanze, &doc->Stanze_Strutture,
                                    &doc->Stanze_Strutture_Serramenti, &doc->GeneratoriTermici, &doc->Accumuli, &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // The catalogue's warm flat roof holds its bituminous membrane (sd 400 m)
+    // outside the insulation: under it the winter's vapour condenses whatever
+    // barrier a polyethylene sheet or a bituminous layer gives below, and a new
+    // building admits no interstitial condensation. The designer lays the
+    // roof inverted, as its layers page takes it: the membrane on the slab's
+    // screed, 18 cm of extruded polystyrene above it under white concrete
+    // pavers (the reflectance 0,70 of the surface), no polyurethane nor sheet.
+    void CoperturaRovescia(int copertura)
+    {
+        auto esegui = [&](const std::string &sql, const Variant &p) { db::ExecSQLParams(doc->Connection, sql, p); };
+        auto materiale = [&](const char *nome) {
+            return Valore("SELECT ID FROM Materiali WHERE Nome = ?", std::string(nome)).AsInteger();
+        };
+        const int xps = materiale("Polistirene estruso (XPS)"), pir = materiale("Poliuretano espanso rigido (PIR)"),
+                  foglio = materiale("Barriera al vapore in polietilene");
+        QVERIFY(xps > 0 && pir > 0 && foglio > 0);
+        esegui("DELETE FROM Strutture_Strati WHERE ID_Struttura = ? AND ID_Materiale = ?",
+               Variant::Array({Variant(copertura), Variant(foglio)}));
+        // Layers from the top: the insulation where the polyurethane was, then the membrane.
+        esegui("UPDATE Strutture_Strati SET ID_Materiale = ?, Spessore = 18, Posizione = 1 WHERE ID_Struttura = ? AND "
+               "ID_Materiale = ?",
+               Variant::Array({Variant(xps), Variant(copertura), Variant(pir)}));
+        esegui("UPDATE Strutture_Strati SET Posizione = 2 WHERE ID_Struttura = ? AND ID_Materiale = "
+               "(SELECT ID FROM Materiali WHERE Nome = 'Membrana bituminosa')",
+               copertura);
+        esegui("UPDATE Strutture_Strati SET Posizione = Posizione - 1 WHERE ID_Struttura = ? AND Posizione > 3", copertura);
+        // Its thickness and transmittance as the page works them out from the layers.
+        esegui("UPDATE Strutture SET Spessore = (SELECT Sum(Spessore) FROM Strutture_Strati WHERE ID_Struttura = ?), "
+               "U = 1 / (Rsi + Rse + (SELECT Sum(IIF(Materiali.Lambda > 0, Strutture_Strati.Spessore / 100 / "
+               "Materiali.Lambda, 1 / Materiali.Conduttanza)) FROM Strutture_Strati INNER JOIN Materiali ON "
+               "Materiali.ID = Strutture_Strati.ID_Materiale WHERE ID_Struttura = ?)), "
+               "PosizioneIsolante = 1, SpessoreIsolante = 18, DescrizioneIsolante = 'Polistirene estruso (XPS)' "
+               "WHERE ID = ?",
+               Variant::Array({Variant(copertura), Variant(copertura), Variant(copertura)}));
+        esegui("UPDATE Tree SET Nome = 'Copertura piana rovescia in XPS' WHERE ID = ?", copertura);
+        QCOMPARE(Valore("SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", copertura).AsInteger(), 5);
     }
 
     // The lamps' yearly primary energy, printed for the review of the
