@@ -98,6 +98,8 @@ TEST_F(Generatori2015, HeatPumpForHeatingAndHotWater)
 TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)
 {
     PompaDiCaloreAriaAcqua();
+    // A new plant: the prescriptions of its heat pumps apply.
+    Generali({{"TipoInterventoImpianto", 1}});
     auto r = Riempi();
     const auto pdc = Pompa(*r);
     ASSERT_TRUE(pdc);
@@ -128,12 +130,44 @@ TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)
         EXPECT_DOUBLE_EQ(r->PDC2.FieldByName("EERlim").AsFloat(), eerlim);
         EXPECT_EQ(r->PDC2.FieldByName("EERcheck").AsInteger(), c.Check);
     }
+    // The seasonal factor and its renewable threshold are those of heating:
+    // the pump that only cools is not in their table, yet among the heat
+    // pumps whose prescriptions apply.
+    EXPECT_EQ(r->PDC.RecordCount(), 0);
+    r->FillControlli();
+    EXPECT_TRUE(Flag(*r, "RequisitiPdc"));
     // Filtered by cooling the pump stays; by heating it goes.
     r->FiltraServizio(2);
     EXPECT_EQ(r->PDC2.RecordCount(), 1);
     r->FiltraServizio(0);
     EXPECT_EQ(r->PDC2.RecordCount(), 0);
     r->FiltraServizio(-1);
+}
+
+// A heat pump delivers its heat in the fluid of its kind's user side,
+// whatever the fluid stored on the row (the choice of a combustion generator).
+TEST_F(Generatori2015, HeatPumpFluidIsThatOfItsUserSide)
+{
+    using enum engine::TUNIPompaDiCaloreTipo;
+    PompaDiCaloreAriaAcqua();
+    Modifica(doc->GeneratoriTermici, NodoDiTipo(document::tree::kGeneratoreTermico), {{"bioFluido", 1}});
+    auto r = Riempi();
+    const auto pdc = Pompa(*r);
+    ASSERT_TRUE(pdc);
+    struct Caso {
+        engine::TUNIPompaDiCaloreTipo Tipo;
+        const char *Fluido;
+    };
+    for (const Caso &c : {Caso{uePompaDiCaloreAriaAria, "Aria"}, Caso{uePompaDiCaloreAriaAcqua, "Acqua"},
+                          Caso{uePompaDiCaloreAcquaAria, "Aria"}, Caso{uePompaDiCaloreAcquaAcqua, "Acqua"},
+                          Caso{uePompaDiCaloreTerrenoAria, "Aria"}, Caso{uePompaDiCaloreTerrenoAcqua, "Acqua"}}) {
+        SCOPED_TRACE(int(c.Tipo));
+        pdc->SetTipo(c.Tipo);
+        r->FillGeneratori();
+        ASSERT_EQ(r->GeneratoriTermici.RecordCount(), 1);
+        r->GeneratoriTermici.First();
+        EXPECT_EQ(r->GeneratoriTermici.FieldByName("FluidoTermovettore").AsString(), c.Fluido);
+    }
 }
 
 struct CasoCombustibile {
