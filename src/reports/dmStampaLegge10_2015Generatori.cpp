@@ -24,21 +24,27 @@ using namespace kelvo::engine;
 
 namespace {
 
-// Annual output over annual input of a service; NaN months are skipped and a
-// zero input gives an infinity or NaN, printed "---".
+// Annual output over annual input, NaN months skipped. A generator that took
+// nothing in (a backup the others left idle holds only the remainders of
+// sharing the load, some 1e-14 kWh) has no efficiency: NaN, printed "---",
+// never the quotient of two remainders.
+double Quoziente(const IUNIDoubleCollectionPtr &Out, const IUNIDoubleCollectionPtr &In)
+{
+    const double i = In ? In->Sum() : 0.0;
+    if (!(std::fabs(i) > 1e-8)) return std::numeric_limits<double>::quiet_NaN();
+    return (Out ? Out->Sum() : 0.0) / i;
+}
+
 double Rendimento(const IUNIServiziDoubleCollectionPtr &Out, const IUNIServiziDoubleCollectionPtr &In,
                   TUNIServizio Servizio)
 {
-    const IUNIDoubleCollectionPtr o = Out ? Out->GetServizio(Servizio) : nullptr;
-    const IUNIDoubleCollectionPtr i = In ? In->GetServizio(Servizio) : nullptr;
-    return (o ? o->Sum() : 0.0) / (i ? i->Sum() : 0.0);
+    return Quoziente(Out ? Out->GetServizio(Servizio) : nullptr, In ? In->GetServizio(Servizio) : nullptr);
 }
 
 double RendimentoElettrico(const IUNIGeneratore &G)
 {
     const IUNIServiziDoubleCollectionPtr out = G.GetQgnout(), el = G.GetQelout();
-    const IUNIDoubleCollectionPtr o = out ? out->GetTotale() : nullptr, e = el ? el->GetTotale() : nullptr;
-    return (o ? o->Sum() : 0.0) / (e ? e->Sum() : 0.0);
+    return Quoziente(out ? out->GetTotale() : nullptr, el ? el->GetTotale() : nullptr);
 }
 
 } // namespace

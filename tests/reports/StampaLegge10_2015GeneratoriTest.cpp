@@ -11,6 +11,7 @@
 #include "engine/rules/Certificazioni.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo::editor {
 namespace {
@@ -142,6 +143,39 @@ TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)
     r->FiltraServizio(0);
     EXPECT_EQ(r->PDC2.RecordCount(), 0);
     r->FiltraServizio(-1);
+}
+
+// The generation efficiency is the year's output over its input; a generator
+// that took nothing in (a backup left idle holds only remainders of sharing
+// the load) has none, never the quotient of the remainders.
+TEST_F(Generatori2015, GenerationEfficiencyOfAGeneratorThatTookNothingIn)
+{
+    PompaDiCaloreAriaAcqua();
+    auto r = Riempi();
+    const auto pdc = Pompa(*r);
+    ASSERT_TRUE(pdc);
+    struct Caso {
+        double In, Out, Rendimento;  // kWh in January, the rest of the year nothing; NaN: no figure
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Caso &c : {Caso{100, 250, 2.5}, Caso{5, 0, 0}, Caso{2.4e-14, 4.2e-14, nan}, Caso{0, 0, nan},
+                          Caso{0, 30, nan}}) {
+        SCOPED_TRACE(c.In);
+        for (TUNIServizio s : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda})
+            for (int m = 1; m <= 12; ++m) {
+                pdc->GetQgnin()->GetServizio(s)->SetValue(m, m == 1 ? c.In : 0);
+                pdc->GetQgnout()->GetServizio(s)->SetValue(m, m == 1 ? c.Out : 0);
+            }
+        r->FillGeneratori();
+        r->Generatori.First();
+        for (const char *campo : {"etagnH", "etagnW"}) {
+            const double v = r->Generatori.FieldByName(campo).AsFloat();
+            if (std::isnan(c.Rendimento))
+                EXPECT_FALSE(std::isfinite(v)) << campo << " " << v;
+            else
+                EXPECT_DOUBLE_EQ(v, c.Rendimento) << campo;
+        }
+    }
 }
 
 // A heat pump delivers its heat in the fluid of its kind's user side,
