@@ -24,21 +24,27 @@ using namespace kelvo::engine;
 
 namespace {
 
-// Annual output over annual input of a service; NaN months are skipped and a
-// zero input gives an infinity or NaN, printed "---".
+// Annual output over annual input, NaN months skipped. A generator that took
+// nothing in (a backup the others left idle holds only the remainders of
+// sharing the load, some 1e-14 kWh) has no efficiency: NaN, printed "---",
+// never the quotient of two remainders.
+double Quoziente(const IUNIDoubleCollectionPtr &Out, const IUNIDoubleCollectionPtr &In)
+{
+    const double i = In ? In->Sum() : 0.0;
+    if (!(std::fabs(i) > 1e-8)) return std::numeric_limits<double>::quiet_NaN();
+    return (Out ? Out->Sum() : 0.0) / i;
+}
+
 double Rendimento(const IUNIServiziDoubleCollectionPtr &Out, const IUNIServiziDoubleCollectionPtr &In,
                   TUNIServizio Servizio)
 {
-    const IUNIDoubleCollectionPtr o = Out ? Out->GetServizio(Servizio) : nullptr;
-    const IUNIDoubleCollectionPtr i = In ? In->GetServizio(Servizio) : nullptr;
-    return (o ? o->Sum() : 0.0) / (i ? i->Sum() : 0.0);
+    return Quoziente(Out ? Out->GetServizio(Servizio) : nullptr, In ? In->GetServizio(Servizio) : nullptr);
 }
 
 double RendimentoElettrico(const IUNIGeneratore &G)
 {
     const IUNIServiziDoubleCollectionPtr out = G.GetQgnout(), el = G.GetQelout();
-    const IUNIDoubleCollectionPtr o = out ? out->GetTotale() : nullptr, e = el ? el->GetTotale() : nullptr;
-    return (o ? o->Sum() : 0.0) / (e ? e->Sum() : 0.0);
+    return Quoziente(out ? out->GetTotale() : nullptr, el ? el->GetTotale() : nullptr);
 }
 
 } // namespace
@@ -136,6 +142,17 @@ int CheckMinimo(double Valore, double Limite)
     return !(Limite > 0) ? -1 : CheckCode(CheckGE(Valore, Limite));
 }
 
+// A heat pump delivers its heat in the fluid of its kind's user side (an
+// air/water machine heats water, a split heats air); the fluid stored on the
+// generator's row is the choice of a combustion generator.
+std::string FluidoPompaDiCalore(TUNIPompaDiCaloreTipo Tipo)
+{
+    using enum TUNIPompaDiCaloreTipo;
+    return Tipo == uePompaDiCaloreAriaAcqua || Tipo == uePompaDiCaloreAcquaAcqua || Tipo == uePompaDiCaloreTerrenoAcqua
+               ? "Acqua"
+               : "Aria";
+}
+
 double SommaTotale(const IUNIServiziDoubleCollectionPtr &Serie)
 {
     const IUNIDoubleCollectionPtr t = Serie ? Serie->GetTotale() : nullptr;
@@ -178,7 +195,9 @@ void TStampaLegge10_2015::FillGeneratori()
         const auto combustibile = generatore->GetCombustibile();
         const std::string nomeCombustibile = framework::EnergyCarrierName(
             combustibile ? Variant(combustibile->GetID()) : Variant::Null(), *combustibili);
-        const std::string fluido = FluidoTermovettoreText(riga->FieldByName("bioFluido").Value());
+        const auto pompa = std::dynamic_pointer_cast<IUNIPompaDiCalore>(generatore);
+        const std::string fluido = pompa ? FluidoPompaDiCalore(pompa->GetTipo())
+                                         : FluidoTermovettoreText(riga->FieldByName("bioFluido").Value());
         const bool riscaldamento = servizi.Contains(ueServizioRiscaldamento) || servizi.Contains(ueServizioAcquaCalda);
         const bool raffrescamento = servizi.Contains(ueServizioRaffrescamento);
         framework::TMemData &t = GeneratoriTermici;
@@ -203,7 +222,7 @@ void TStampaLegge10_2015::FillGeneratori()
             }
 
             // By kind, the first that matches.
-            if (const auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(generatore)) {
+            if (const auto &pdc = pompa) {
                 const double pn = riscaldamento ? PotenzaNominalePompaDiCalore(pdc) : pdc->GetPnc();
                 set("Potenza", pn);
                 const bool elettrica =
@@ -219,16 +238,20 @@ void TStampaLegge10_2015::FillGeneratori()
                     set("pdcEER", pdc->GetEER1());
                     if (!riscaldamento) set("pdcPotenza", pdc->GetPnc() / pdc->GetEER1());
                 }
-                Aggiungi(PDC, [&] {
-                    PDC.FieldByName("Descrizione").SetAsString(nome);
-                    PDC.FieldByName("Elettrica").SetAsBoolean(elettrica);
-                    const double eta = elettrica ? EtaSogliaRinnovabile(*Engine) : 1.0;
-                    PDC.FieldByName("SPF").SetAsFloat(pdc->GetSPF());
-                    if (elettrica) PDC.FieldByName("eta").SetAsFloat(eta);
-                    PDC.FieldByName("SPFeta").SetAsFloat(pdc->GetSPF() * eta);
-                    PDC.FieldByName("SPFlim").SetAsFloat(1.15);
-                    PDC.FieldByName("ERES").SetAsFloat(SommaTotale(pdc->GetQpren()));
-                });
+                // The seasonal factor and its renewable threshold are those
+                // of heating: a pump that only cools has neither.
+                if (riscaldamento) {
+                    Aggiungi(PDC, [&] {
+                        PDC.FieldByName("Descrizione").SetAsString(nome);
+                        PDC.FieldByName("Elettrica").SetAsBoolean(elettrica);
+                        const double eta = elettrica ? EtaSogliaRinnovabile(*Engine) : 1.0;
+                        PDC.FieldByName("SPF").SetAsFloat(pdc->GetSPF());
+                        if (elettrica) PDC.FieldByName("eta").SetAsFloat(eta);
+                        PDC.FieldByName("SPFeta").SetAsFloat(pdc->GetSPF() * eta);
+                        PDC.FieldByName("SPFlim").SetAsFloat(1.15);
+                        PDC.FieldByName("ERES").SetAsFloat(SommaTotale(pdc->GetQpren()));
+                    });
+                }
                 Aggiungi(PDC2, [&] {
                     auto p2 = [&](const char *f, const Variant &v) { PDC2.FieldByName(f).SetValue(v); };
                     p2("N", ++np);

@@ -319,6 +319,15 @@ void TStampaLegge10_2015::FillPotenzaFER()
     EkRTF1.SetVariable("Pelcheck", obbligo && verificabile && IsNumberVariable("Pel") && IsNumberVariable("Pellim")
                                        ? CheckCode(CheckLE(pellim, pel))
                                        : -1);
+    // Where the rules require no renewable minimum there is nothing to make
+    // up for: the alternative check, which says the minimums were missed, is
+    // not printed.
+    if (!c || !c->IsObbligoFERAlternativa()) {
+        EkRTF1.SetVariable("EPgltotlimAlternativo", std::numeric_limits<double>::quiet_NaN());
+        EkRTF1.SetVariable("VerificaFERAlternativa", false);
+        EkRTF1.SetVariable("VerificaFERAlternativaPositiva", false);
+        return;
+    }
     if (obbligo && !verificabile) {
         EkRTF1.SetVariable("EPgltotlimAlternativo", std::numeric_limits<double>::quiet_NaN());
         EkRTF1.SetVariable("VerificaFERAlternativa", !Certificazione->GetVerificaFER());

@@ -152,7 +152,7 @@ void TStampaLegge10_2015::FillControlli()
     EkRTF1.SetVariable("RequisitiCogeneratori", Cogeneratori.RecordCount() > 0 && !nessunImpianto);
     EkRTF1.SetVariable("RequisitiSollevamento", false);
     EkRTF1.SetVariable("RequisitiBiomasseFER", biomasse && controlloEP);
-    EkRTF1.SetVariable("RequisitiPdcFER", PDC.RecordCount() > 0 && controlloEP);
+    EkRTF1.SetVariable("RequisitiPdcFER", PDC2.RecordCount() > 0 && controlloEP);
     EkRTF1.SetVariable("ControlloHT", ti >= 1 && ti <= 5);
     EkRTF1.SetVariable("ControlloUDivisori",
                        (ti == 1 || ti == 2 || ti == 5 || (ti == 3 && Engine->GetDemolizioneRicostruzione())) && !e8 &&
@@ -169,7 +169,7 @@ void TStampaLegge10_2015::FillControlli()
     const int codice = EkRTF1.GetVariable("CodiceIntervento").AsInteger();
     EkRTF1.SetVariable("ControlloProduzioneFER", codice == 1 || codice == 2);
     EkRTF1.SetVariable("RequisitiGenCombustione", GeneratoriCombustione.RecordCount() > 0 && !nessunImpianto);
-    EkRTF1.SetVariable("RequisitiPdc", PDC.RecordCount() > 0 && !nessunImpianto);
+    EkRTF1.SetVariable("RequisitiPdc", PDC2.RecordCount() > 0 && !nessunImpianto);
     const int id = Certificazione->GetID();
     auto impianto = [&](int servizio) {
         return !nessunImpianto && framework::FindCertificationZonePlant(documento_.Connection, id, servizio);

@@ -855,6 +855,10 @@ TEST_F(DettaglioCalcoli, TheWholeReportPrintsInPortraitAndLandscapeSections)
     for (const char *atteso : {"DETTAGLIO DEI CALCOLI", "Milano", "Zona giorno", "Soggiorno", "Periodo esteso",
                                "Caldaia", "Parete esterna", "Stagione di Riscaldamento", "Centrale termica"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // Each heating table says which need its Q and Q' are: the zone's table
+    // the effective one, the certification's the ideal one.
+    for (const char *legenda : {"Riscaldamento (Q = QH,e", "Riscaldamento (Q = QH,nd, Q' = QH,e"})
+        EXPECT_NE(testo.find(legenda), std::string::npos) << legenda;
     // The monthly heating need as the engine holds it.
     const TUNIZonaTermica &z = Zona();
     for (int m : {1, 2, 12}) {

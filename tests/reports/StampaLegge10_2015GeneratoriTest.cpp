@@ -11,6 +11,7 @@
 #include "engine/rules/Certificazioni.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo::editor {
 namespace {
@@ -98,6 +99,8 @@ TEST_F(Generatori2015, HeatPumpForHeatingAndHotWater)
 TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)
 {
     PompaDiCaloreAriaAcqua();
+    // A new plant: the prescriptions of its heat pumps apply.
+    Generali({{"TipoInterventoImpianto", 1}});
     auto r = Riempi();
     const auto pdc = Pompa(*r);
     ASSERT_TRUE(pdc);
@@ -128,12 +131,77 @@ TEST_F(Generatori2015, CoolingOnlyHeatPumpIsJudgedByItsEER)
         EXPECT_DOUBLE_EQ(r->PDC2.FieldByName("EERlim").AsFloat(), eerlim);
         EXPECT_EQ(r->PDC2.FieldByName("EERcheck").AsInteger(), c.Check);
     }
+    // The seasonal factor and its renewable threshold are those of heating:
+    // the pump that only cools is not in their table, yet among the heat
+    // pumps whose prescriptions apply.
+    EXPECT_EQ(r->PDC.RecordCount(), 0);
+    r->FillControlli();
+    EXPECT_TRUE(Flag(*r, "RequisitiPdc"));
     // Filtered by cooling the pump stays; by heating it goes.
     r->FiltraServizio(2);
     EXPECT_EQ(r->PDC2.RecordCount(), 1);
     r->FiltraServizio(0);
     EXPECT_EQ(r->PDC2.RecordCount(), 0);
     r->FiltraServizio(-1);
+}
+
+// The generation efficiency is the year's output over its input; a generator
+// that took nothing in (a backup left idle holds only remainders of sharing
+// the load) has none, never the quotient of the remainders.
+TEST_F(Generatori2015, GenerationEfficiencyOfAGeneratorThatTookNothingIn)
+{
+    PompaDiCaloreAriaAcqua();
+    auto r = Riempi();
+    const auto pdc = Pompa(*r);
+    ASSERT_TRUE(pdc);
+    struct Caso {
+        double In, Out, Rendimento;  // kWh in January, the rest of the year nothing; NaN: no figure
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Caso &c : {Caso{100, 250, 2.5}, Caso{5, 0, 0}, Caso{2.4e-14, 4.2e-14, nan}, Caso{0, 0, nan},
+                          Caso{0, 30, nan}}) {
+        SCOPED_TRACE(c.In);
+        for (TUNIServizio s : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda})
+            for (int m = 1; m <= 12; ++m) {
+                pdc->GetQgnin()->GetServizio(s)->SetValue(m, m == 1 ? c.In : 0);
+                pdc->GetQgnout()->GetServizio(s)->SetValue(m, m == 1 ? c.Out : 0);
+            }
+        r->FillGeneratori();
+        r->Generatori.First();
+        for (const char *campo : {"etagnH", "etagnW"}) {
+            const double v = r->Generatori.FieldByName(campo).AsFloat();
+            if (std::isnan(c.Rendimento))
+                EXPECT_FALSE(std::isfinite(v)) << campo << " " << v;
+            else
+                EXPECT_DOUBLE_EQ(v, c.Rendimento) << campo;
+        }
+    }
+}
+
+// A heat pump delivers its heat in the fluid of its kind's user side,
+// whatever the fluid stored on the row (the choice of a combustion generator).
+TEST_F(Generatori2015, HeatPumpFluidIsThatOfItsUserSide)
+{
+    using enum engine::TUNIPompaDiCaloreTipo;
+    PompaDiCaloreAriaAcqua();
+    Modifica(doc->GeneratoriTermici, NodoDiTipo(document::tree::kGeneratoreTermico), {{"bioFluido", 1}});
+    auto r = Riempi();
+    const auto pdc = Pompa(*r);
+    ASSERT_TRUE(pdc);
+    struct Caso {
+        engine::TUNIPompaDiCaloreTipo Tipo;
+        const char *Fluido;
+    };
+    for (const Caso &c : {Caso{uePompaDiCaloreAriaAria, "Aria"}, Caso{uePompaDiCaloreAriaAcqua, "Acqua"},
+                          Caso{uePompaDiCaloreAcquaAria, "Aria"}, Caso{uePompaDiCaloreAcquaAcqua, "Acqua"},
+                          Caso{uePompaDiCaloreTerrenoAria, "Aria"}, Caso{uePompaDiCaloreTerrenoAcqua, "Acqua"}}) {
+        SCOPED_TRACE(int(c.Tipo));
+        pdc->SetTipo(c.Tipo);
+        r->FillGeneratori();
+        ASSERT_EQ(r->GeneratoriTermici.RecordCount(), 1);
+        r->GeneratoriTermici.First();
+        EXPECT_EQ(r->GeneratoriTermici.FieldByName("FluidoTermovettore").AsString(), c.Fluido);
+    }
 }
 
 struct CasoCombustibile {

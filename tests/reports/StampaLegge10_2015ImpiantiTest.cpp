@@ -257,7 +257,13 @@ TEST_F(Legge10_2015, RenewableSharesAndAlternativeLimit)
                      c->GetQPren()->GetTotale()->Sum() + c->GetQPnren()->GetTotale()->Sum());
     EXPECT_FALSE(Flag(*r, "HasBiomasse"));
 
-    // A share of 25 % against 50 %: the limit of the global index shrinks.
+    // The renewable minimums of a new building of known footprint: a share
+    // of 25 % against 50 %, the limit of the global index shrinks.
+    Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});
+    r = Riempi();
+    c = std::dynamic_pointer_cast<engine::TUNICertificazione>(r->Certificazione);
+    ASSERT_TRUE(c && c->IsObbligoFER());
+    for (int i = 0; i < r->Engine->GetEdifici()->GetCount(); ++i) r->Engine->GetEdifici()->GetItem(i)->SetSuperficiePianta(60);
     c->SetEPglLim(80);
     r->EkRTF1.SetVariable("PercFER", 25.0);
     r->EkRTF1.SetVariable("PercFERrif", 50.0);
@@ -282,6 +288,30 @@ TEST_F(Legge10_2015, RenewableSharesAndAlternativeLimit)
     EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable("CoperturaACS").AsFloat(), 100);
     EXPECT_TRUE(std::isnan(r->EkRTF1.GetVariable("PercEPW").AsFloat()));
     EXPECT_EQ(Int(*r, "EPWcheck"), -1);
+}
+
+// The alternative check says the renewable minimums were missed: it is
+// printed only where the rules set such minimums (here with no limit of the
+// global index to weigh, as a renovation of the plant has none).
+TEST_F(Legge10_2015, AlternativeRenewableCheckOnlyWhereMinimumsApply)
+{
+    struct Caso {
+        int TipoIntervento, TipoInterventoImpianto;
+        bool Obbligo;
+    };
+    for (const Caso &k : {Caso{1, 1, true}, Caso{6, 2, false}}) {
+        SCOPED_TRACE(k.TipoIntervento);
+        Generali({{"TipoIntervento", k.TipoIntervento}, {"TipoInterventoImpianto", k.TipoInterventoImpianto}});
+        auto r = Riempi();
+        auto c = std::dynamic_pointer_cast<engine::TUNICertificazione>(r->Certificazione);
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->IsObbligoFER(), k.Obbligo);
+        c->SetEPglLim(std::numeric_limits<double>::quiet_NaN());
+        r->FillPotenzaFER();
+        EXPECT_EQ(Flag(*r, "VerificaFERAlternativa"), k.Obbligo);
+        EXPECT_FALSE(Flag(*r, "VerificaFERAlternativaPositiva"));
+        EXPECT_TRUE(std::isnan(r->EkRTF1.GetVariable("EPgltotlimAlternativo").AsFloat()));
+    }
 }
 
 TEST_F(Legge10_2015, NewBuildingIntegratesRenewablesFromFortyLitresADay)

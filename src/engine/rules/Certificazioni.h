@@ -373,6 +373,9 @@ public:
     // One rule for the engine, the window and the print: under the 2015
     // rules the obligations of IsVerificaFER2015Richiesta.
     bool IsObbligoFER() const { return IsVerificaFERRichiesta(); }
+    // Whether the rules weigh the global index against the limit scaled down
+    // for missed renewable minimums: never where no minimum applies.
+    bool IsObbligoFERAlternativa() const { return IsVerificaFERAlternativaRichiesta(); }
     // Whether the obliged works are a relevant renovation of an existing
     // building rather than a new one (the renewable power asks less of it).
     bool IsRistrutturazioneRilevanteFER() const;
