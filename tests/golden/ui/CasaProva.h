@@ -71,6 +71,7 @@ struct Sagoma {
 class Costruzione {
 protected:
     document::TDocument *doc = nullptr;
+    editor::ui::testing::Appartamento *finestra = nullptr;  // the building window the house is typed in
     int elettrica = 0;  // the photovoltaic plant
     Variant Valore(const std::string &sql, const Variant &p = Variant())
     {
@@ -118,6 +119,7 @@ protected:
         editor::ui::testing::DigitaSito(d, indirizzo, civico, "15121");
         if (QTest::currentTestFailed()) return;
         doc = d.doc;
+        finestra = &d;
         d.subalterno = d.NodeOfKind(document::tree::kSubalterno)->Key.AsInteger();
         d.zona = d.NodeOfKind(document::tree::kZonaTermica)->Key.AsInteger();
         d.centrale = d.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger();
@@ -186,6 +188,56 @@ protected:
                           copertura);
     }
 
+    // A structure's layers edited on its page as a user edits its grid,
+    // whose rows are the surfaces and the layers in the page's order (a
+    // floor or roof from the top: row 0 the outer surface). TogliStrato
+    // deletes the layer of the row; Strato picks the starting catalogue's
+    // material (its row of Materiali) in the materials window, which adds it
+    // below the focused row, then types its thickness (cm) in its cell.
+    void TogliStrato(int struttura, int riga)
+    {
+        auto *p = PaginaStruttura(struttura, riga);
+        QVERIFY(p);
+        const int strati = p->GridStrati->rowCount();
+        p->sbDelete->click();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->GridStrati->rowCount(), strati - 1);
+        finestra->Conferma();
+    }
+    void Strato(int struttura, int riga, int materiale, const QString &spessore)
+    {
+        auto *p = PaginaStruttura(struttura, riga);
+        QVERIFY(p);
+        p->sbInsert->click();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *materiali = framework::ui::CurrentArchiveForm();
+        QVERIFY(materiali);
+        materiali->SelectClick(framework::asBase);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(materiali->GetTree()->UserFocus(materiali->GetTree()->Data().FindNodeByKey(Variant(materiale))));
+        materiali->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        materiali->close();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->GridStrati->currentRow(), riga + 1);
+        QTableWidgetItem *cella = p->GridStrati->item(riga + 1, 2);
+        QVERIFY(cella && (cella->flags() & Qt::ItemIsEditable));
+        cella->setText(spessore);
+        framework::ui::test::TestProgram::Settle();
+        finestra->Conferma();
+    }
+
+    // The solar factor g of a window type typed on its page, as its maker
+    // declares it for the glazing installed.
+    void FattoreSolare(int tipo, const QString &g)
+    {
+        QVERIFY(Mostra(tipo));
+        auto *f = qobject_cast<archives::ui::TFinestraFrame *>(finestra->Pagina());
+        QVERIFY(f);
+        editor::ui::testing::Digita(f->ceg, g);
+        finestra->Conferma();
+    }
+
     // The document's open datasets read again after the imports.
     void Rileggi()
     {
@@ -195,6 +247,25 @@ protected:
                                    &doc->GeneratoriTermici, &doc->GeneratoriElettrici, &doc->Combustibili,
                                    &doc->CentraliElettriche, &doc->CentraliTermiche, &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // The node focused in the window's tree, which loads its path first:
+    // the imports added their nodes past the tree.
+    bool Mostra(int nodo)
+    {
+        if (!finestra) return false;
+        return finestra->form->TreeForm()->DBTree.LoadPathTo(Variant(nodo)) && finestra->FocusID(nodo);
+    }
+
+    // The structure's page, the grid's row focused.
+    editor::ui::TEdificioStrutturaFrame *PaginaStruttura(int struttura, int riga)
+    {
+        if (!Mostra(struttura)) return nullptr;
+        auto *p = qobject_cast<editor::ui::TEdificioStrutturaFrame *>(finestra->Pagina());
+        if (!p || riga < 0 || riga >= p->GridStrati->rowCount()) return nullptr;
+        p->GridStrati->setCurrentCell(riga, 0);
+        framework::ui::test::TestProgram::Settle();
+        return p;
     }
 
     // The zone and its plant (see below), the footprint and the project's subjects.

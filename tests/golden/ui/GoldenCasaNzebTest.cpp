@@ -42,6 +42,7 @@ private:
     static constexpr int kFinestra = 15;      // Legno con triplo vetro basso emissivo
     static constexpr int kPompa = 20;         // Pompa di calore aria-acqua 8 kW
     static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp
+    static constexpr int kVetroCellulare = 161;  // the catalogue's material Vetro cellulare
 
     static constexpr int kAccumulo = 56;  // the storage's kind of tree node
 
@@ -128,6 +129,16 @@ private:
                  {"Solare", false}});
 
         Rileggi();
+        // The flat roof as a compact warm roof, free of interstitial
+        // condensation under its bituminous membrane: 24 cm of cellular glass
+        // bonded to the screed, itself tight to vapour, in place of the
+        // polyurethane boards and their thin polyethylene barrier; typed on
+        // the structure's page (its rows from the top: the outer surface,
+        // membrane, polyurethane, barrier, screed, slab, plaster).
+        TogliStrato(copertura, 3);
+        TogliStrato(copertura, 2);
+        Strato(copertura, 1, kVetroCellulare, "24");
+        if (QTest::currentTestFailed()) return;
         // Floor heating at 35/30 °C: one circuit a room.
         golden::casa::Sagoma sagoma;
         sagoma.Terminali = 7;

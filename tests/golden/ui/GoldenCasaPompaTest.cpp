@@ -43,6 +43,9 @@ private:
     static constexpr int kCaldaia = 10;       // Caldaia a condensazione a gas 24 kW
     static constexpr int kCollettori = 40;    // Collettori piani vetrati 4 m2
     static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp
+    // The starting catalogue's materials of the roof's own layers.
+    static constexpr int kFibraDiLegno = 135;    // Pannello isolante in fibra di legno
+    static constexpr int kBarrieraVapore = 150;  // Barriera al vapore in polietilene
 
     // The storage's kind of tree node.
     static constexpr int kAccumulo = 56;
@@ -136,6 +139,19 @@ private:
                  {"Solare", true}, {"Integrazione", 0}, {"Vbu", 100.0}});
 
         Rileggi();
+        // The roof as its designer details it against interstitial
+        // condensation: a polyethylene vapour barrier of 0,2 mm on the warm
+        // side of the insulation, over the fir boarding, and a 2,2 cm
+        // wood-fibre sarking board, open to vapour, in place of the OSB
+        // panel over it; typed on the structure's page (its rows from the
+        // top: the outer surface, OSB, insulation, boarding).
+        TogliStrato(copertura, 1);
+        Strato(copertura, 0, kFibraDiLegno, "2,2");
+        Strato(copertura, 2, kBarrieraVapore, "0,02");
+        // Solar-control triple glazing (g 0,35 as its maker declares it),
+        // which keeps the summer sun out of the south and west rooms.
+        FattoreSolare(finestra, "0,35");
+        if (QTest::currentTestFailed()) return;
         // Radiators sized for the heat pump's low flow temperature.
         Zona(d.zona, d.centrale, d.subalterno, 45, 38, "Casa unifamiliare su due piani con pompa di calore");
 
