@@ -67,7 +67,7 @@ private:
         dati.Particella = "77";
         dati.X = 8.6391;
         dati.Y = 44.9062;
-        // A second array on the roof: it lowers the house's 7,33 kWh/m² a year further.
+        // A second array on the roof: it lowers the house's 7,36 kWh/m² a year further.
         dati.Intervento = 13;
         dati.TempoRitorno = 9;
         dati.Classe = "A4";
