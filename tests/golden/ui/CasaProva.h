@@ -12,6 +12,8 @@
 #include "editor/ImportExport.h"
 #include "engine/envelope/ZoneTermicheRendimenti.h"
 #include "engine/plants/CentraliElettriche.h"
+#include "engine/rules/Certificazioni.h"
+#include "engine/rules/CertificazioniVerifiche.h"
 #include "lib/db/GenUtilsDB.h"
 
 #include <vector>
@@ -387,6 +389,40 @@ protected:
                                           Variant(centrale)}));
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche})
             if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // What the date of a new house requires of it, as its technical report
+    // judges it: every outer structure free of condensation, H'T, the summer
+    // solar area, EPH,nd, EPgl,tot and the plants' mean efficiencies within
+    // their limits, the renewable obligations met. EPC,nd is left out: without
+    // the movable screens' table neither the house's nor the reference
+    // building's screens shade, and a house insulated better than its
+    // reference needs more cooling than it.
+    void Requisiti()
+    {
+        const engine::IUNIEnginePtr motore = doc->GetEngine();
+        QVERIFY(motore && motore->GetCertificazioni()->GetCount() > 0);
+        const engine::IUNICertificazionePtr c = motore->GetCertificazioni()->GetItem(0);
+        const engine::IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
+        for (int i = 0; i < strutture->GetCount(); ++i) {
+            const engine::IUNICertificazioneStrutturaPtr s = strutture->GetItem(i);
+            if (s->GetVerificaGlaser())
+                QVERIFY2(s->GetGlaserVerificato(), qPrintable(QString("struttura %1").arg(s->GetID())));
+        }
+        const struct {
+            const char *Nome;
+            double Valore, Limite;
+        } limiti[] = {
+            {"H'T", c->GetHT(), c->GetHTlim()},
+            {"Asol,est/Asup,utile", c->GetfAsolest(), c->GetfAsolestlim()},
+            {"EPH,nd", c->GetEPHnd(), c->GetEPHndLim()},
+            {"EPgl,tot", c->GetEPgltot(), c->GetEPglLim()},
+            {"1/etaH", 1 / c->GetEtaH(), 1 / c->GetetaHlim()},
+            {"1/etaW", 1 / c->GetEtaW(), 1 / c->GetetaWlim()},
+        };
+        for (const auto &l : limiti)
+            QVERIFY2(l.Valore <= l.Limite, qPrintable(QString("%1 %2 > %3").arg(l.Nome).arg(l.Valore).arg(l.Limite)));
+        QVERIFY(c->GetVerificaFER());
     }
 
     // The engine's main figures, printed for the review of the goldens; the

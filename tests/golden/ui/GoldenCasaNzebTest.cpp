@@ -80,6 +80,8 @@ private:
         if (QTest::currentTestFailed()) return;
         Figure(6);
         if (QTest::currentTestFailed()) return;
+        Requisiti();
+        if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);

@@ -87,6 +87,8 @@ private:
         if (QTest::currentTestFailed()) return;
         Figure(4);
         if (QTest::currentTestFailed()) return;
+        Requisiti();
+        if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
