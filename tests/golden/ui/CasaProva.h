@@ -73,7 +73,7 @@ struct Sagoma {
 class Costruzione {
 protected:
     document::TDocument *doc = nullptr;
-    editor::ui::testing::Appartamento *finestra = nullptr;  // the building window the house is typed in
+    editor::ui::testing::Appartamento *finestraEdificio = nullptr;  // the building window the house is typed in
     int elettrica = 0;  // the photovoltaic plant
     Variant Valore(const std::string &sql, const Variant &p = Variant())
     {
@@ -121,7 +121,7 @@ protected:
         editor::ui::testing::DigitaSito(d, indirizzo, civico, "15121");
         if (QTest::currentTestFailed()) return;
         doc = d.doc;
-        finestra = &d;
+        finestraEdificio = &d;
         d.subalterno = d.NodeOfKind(document::tree::kSubalterno)->Key.AsInteger();
         d.zona = d.NodeOfKind(document::tree::kZonaTermica)->Key.AsInteger();
         d.centrale = d.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger();
@@ -204,7 +204,7 @@ protected:
         p->sbDelete->click();
         framework::ui::test::TestProgram::Settle();
         QCOMPARE(p->GridStrati->rowCount(), strati - 1);
-        finestra->Conferma();
+        finestraEdificio->Conferma();
     }
     void Strato(int struttura, int riga, int materiale, const QString &spessore)
     {
@@ -226,7 +226,7 @@ protected:
         QVERIFY(cella && (cella->flags() & Qt::ItemIsEditable));
         cella->setText(spessore);
         framework::ui::test::TestProgram::Settle();
-        finestra->Conferma();
+        finestraEdificio->Conferma();
     }
 
     // The solar factor g of a window type typed on its page, as its maker
@@ -234,10 +234,10 @@ protected:
     void FattoreSolare(int tipo, const QString &g)
     {
         QVERIFY(Mostra(tipo));
-        auto *f = qobject_cast<archives::ui::TFinestraFrame *>(finestra->Pagina());
+        auto *f = qobject_cast<archives::ui::TFinestraFrame *>(finestraEdificio->Pagina());
         QVERIFY(f);
         editor::ui::testing::Digita(f->ceg, g);
-        finestra->Conferma();
+        finestraEdificio->Conferma();
     }
 
     // The document's open datasets read again after the imports.
@@ -255,15 +255,15 @@ protected:
     // the imports added their nodes past the tree.
     bool Mostra(int nodo)
     {
-        if (!finestra) return false;
-        return finestra->form->TreeForm()->DBTree.LoadPathTo(Variant(nodo)) && finestra->FocusID(nodo);
+        if (!finestraEdificio) return false;
+        return finestraEdificio->form->TreeForm()->DBTree.LoadPathTo(Variant(nodo)) && finestraEdificio->FocusID(nodo);
     }
 
     // The structure's page, the grid's row focused.
     editor::ui::TEdificioStrutturaFrame *PaginaStruttura(int struttura, int riga)
     {
         if (!Mostra(struttura)) return nullptr;
-        auto *p = qobject_cast<editor::ui::TEdificioStrutturaFrame *>(finestra->Pagina());
+        auto *p = qobject_cast<editor::ui::TEdificioStrutturaFrame *>(finestraEdificio->Pagina());
         if (!p || riga < 0 || riga >= p->GridStrati->rowCount()) return nullptr;
         p->GridStrati->setCurrentCell(riga, 0);
         framework::ui::test::TestProgram::Settle();
