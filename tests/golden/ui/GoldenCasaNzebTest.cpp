@@ -1,5 +1,6 @@
 // The detached house in Alessandria as a new nearly zero-energy building of
-// 2026: an insulated envelope, an air-to-water heat pump alone (modulating)
+// 2026: an insulated envelope under a compact flat roof of cellular glass,
+// an air-to-water heat pump alone (modulating)
 // on floor heating and on the hot water's 300 l storage, a 6 kWp
 // photovoltaic array on its flat roof (twice the 0,05 kW a square metre of
 // its 60 m² footprint), balanced mechanical ventilation with heat recovery,
@@ -42,7 +43,7 @@ private:
     static constexpr int kFinestra = 15;      // Legno con triplo vetro basso emissivo
     static constexpr int kPompa = 20;         // Pompa di calore aria-acqua 8 kW
     static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp
-    static constexpr int kVetroCellulare = 161;  // the catalogue's material Vetro cellulare
+    static constexpr int kVetroCellulare = 161;  // Vetro cellulare, a material of the roof
 
     static constexpr int kAccumulo = 56;  // the storage's kind of tree node
 

@@ -1,5 +1,6 @@
 // The detached house in Alessandria as a new building (permit and
-// construction of 2025): an insulated envelope, an air-to-water heat pump
+// construction of 2025): an insulated envelope under a timber roof with a
+// vapour barrier, solar-control triple glazing, an air-to-water heat pump
 // ahead of a condensing gas boiler, flat solar collectors with their 300 l
 // storage for the hot water, a 4 kWp photovoltaic array and balanced
 // mechanical ventilation with heat recovery; calculated with the data checks
