@@ -1,11 +1,10 @@
 // The detached house in Alessandria as a new nearly zero-energy building of
 // 2026: an insulated envelope under a compact flat roof of cellular glass,
-// an air-to-water heat pump alone (modulating)
-// on floor heating and on the hot water's 300 l storage, a 6 kWp
-// photovoltaic array on its flat roof (twice the 0,05 kW a square metre of
-// its 60 m² footprint), balanced mechanical ventilation with heat recovery,
-// external blinds and split air conditioners for the summer; calculated with
-// the data checks on and saved.
+// an air-to-water heat pump alone (modulating) on floor heating and on the
+// hot water's 300 l storage, a 6 kWp photovoltaic array on its flat roof
+// (twice the 0,05 kW a square metre of its 60 m² footprint), balanced
+// mechanical ventilation with heat recovery, external blinds and split air
+// conditioners for the summer; calculated with the data checks on and saved.
 // The saved project must equal the one kept in tests/data/progetti, and each
 // of its prints and exports its reviewed copy under tests/data/golden/casa-nzeb.
 
