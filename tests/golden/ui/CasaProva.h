@@ -16,6 +16,7 @@
 #include "engine/rules/CertificazioniVerifiche.h"
 #include "lib/db/GenUtilsDB.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kelvo::golden::casa {
@@ -422,6 +423,9 @@ protected:
         };
         for (const auto &l : limiti)
             QVERIFY2(l.Valore <= l.Limite, qPrintable(QString("%1 %2 > %3").arg(l.Nome).arg(l.Valore).arg(l.Limite)));
+        // The cooling's efficiency where the house is cooled.
+        if (std::isfinite(c->GetetaClim()))
+            QVERIFY2(c->GetEtaC() >= c->GetetaClim(), qPrintable(QString("etaC %1 < %2").arg(c->GetEtaC()).arg(c->GetetaClim())));
         QVERIFY(c->GetVerificaFER());
     }
 
