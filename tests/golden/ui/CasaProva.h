@@ -12,8 +12,11 @@
 #include "editor/ImportExport.h"
 #include "engine/envelope/ZoneTermicheRendimenti.h"
 #include "engine/plants/CentraliElettriche.h"
+#include "engine/rules/Certificazioni.h"
+#include "engine/rules/CertificazioniVerifiche.h"
 #include "lib/db/GenUtilsDB.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kelvo::golden::casa {
@@ -71,6 +74,7 @@ struct Sagoma {
 class Costruzione {
 protected:
     document::TDocument *doc = nullptr;
+    editor::ui::testing::Appartamento *finestraEdificio = nullptr;  // the building window the house is typed in
     int elettrica = 0;  // the photovoltaic plant
     Variant Valore(const std::string &sql, const Variant &p = Variant())
     {
@@ -118,6 +122,7 @@ protected:
         editor::ui::testing::DigitaSito(d, indirizzo, civico, "15121");
         if (QTest::currentTestFailed()) return;
         doc = d.doc;
+        finestraEdificio = &d;
         d.subalterno = d.NodeOfKind(document::tree::kSubalterno)->Key.AsInteger();
         d.zona = d.NodeOfKind(document::tree::kZonaTermica)->Key.AsInteger();
         d.centrale = d.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger();
@@ -186,6 +191,56 @@ protected:
                           copertura);
     }
 
+    // A structure's layers edited on its page as a user edits its grid,
+    // whose rows are the surfaces and the layers in the page's order (a
+    // floor or roof from the top: row 0 the outer surface). TogliStrato
+    // deletes the layer of the row; Strato picks the starting catalogue's
+    // material (its row of Materiali) in the materials window, which adds it
+    // below the focused row, then types its thickness (cm) in its cell.
+    void TogliStrato(int struttura, int riga)
+    {
+        auto *p = PaginaStruttura(struttura, riga);
+        QVERIFY(p);
+        const int strati = p->GridStrati->rowCount();
+        p->sbDelete->click();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->GridStrati->rowCount(), strati - 1);
+        finestraEdificio->Conferma();
+    }
+    void Strato(int struttura, int riga, int materiale, const QString &spessore)
+    {
+        auto *p = PaginaStruttura(struttura, riga);
+        QVERIFY(p);
+        p->sbInsert->click();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *materiali = framework::ui::CurrentArchiveForm();
+        QVERIFY(materiali);
+        materiali->SelectClick(framework::asBase);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(materiali->GetTree()->UserFocus(materiali->GetTree()->Data().FindNodeByKey(Variant(materiale))));
+        materiali->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        materiali->close();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->GridStrati->currentRow(), riga + 1);
+        QTableWidgetItem *cella = p->GridStrati->item(riga + 1, 2);
+        QVERIFY(cella && (cella->flags() & Qt::ItemIsEditable));
+        cella->setText(spessore);
+        framework::ui::test::TestProgram::Settle();
+        finestraEdificio->Conferma();
+    }
+
+    // The solar factor g of a window type typed on its page, as its maker
+    // declares it for the glazing installed.
+    void FattoreSolare(int tipo, const QString &g)
+    {
+        QVERIFY(Mostra(tipo));
+        auto *f = qobject_cast<archives::ui::TFinestraFrame *>(finestraEdificio->Pagina());
+        QVERIFY(f);
+        editor::ui::testing::Digita(f->ceg, g);
+        finestraEdificio->Conferma();
+    }
+
     // The document's open datasets read again after the imports.
     void Rileggi()
     {
@@ -195,6 +250,25 @@ protected:
                                    &doc->GeneratoriTermici, &doc->GeneratoriElettrici, &doc->Combustibili,
                                    &doc->CentraliElettriche, &doc->CentraliTermiche, &doc->Tree})
             if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // The node focused in the window's tree, which loads its path first:
+    // the imports added their nodes past the tree.
+    bool Mostra(int nodo)
+    {
+        if (!finestraEdificio) return false;
+        return finestraEdificio->form->TreeForm()->DBTree.LoadPathTo(Variant(nodo)) && finestraEdificio->FocusID(nodo);
+    }
+
+    // The structure's page, the grid's row focused.
+    editor::ui::TEdificioStrutturaFrame *PaginaStruttura(int struttura, int riga)
+    {
+        if (!Mostra(struttura)) return nullptr;
+        auto *p = qobject_cast<editor::ui::TEdificioStrutturaFrame *>(finestraEdificio->Pagina());
+        if (!p || riga < 0 || riga >= p->GridStrati->rowCount()) return nullptr;
+        p->GridStrati->setCurrentCell(riga, 0);
+        framework::ui::test::TestProgram::Settle();
+        return p;
     }
 
     // The zone and its plant (see below), the footprint and the project's subjects.
@@ -316,6 +390,43 @@ protected:
                                           Variant(centrale)}));
         for (db::TQXDataSet *ds : {&doc->Zone, &doc->CentraliTermiche})
             if (ds->Active()) db::RequeryDataSet(*ds);
+    }
+
+    // What the date of a new house requires of it, as its technical report
+    // judges it: every outer structure free of condensation, H'T, the summer
+    // solar area, EPH,nd, EPgl,tot and the plants' mean efficiencies within
+    // their limits, the renewable obligations met. EPC,nd is left out: without
+    // the movable screens' table neither the house's nor the reference
+    // building's screens shade, and a house insulated better than its
+    // reference needs more cooling than it.
+    void Requisiti()
+    {
+        const engine::IUNIEnginePtr motore = doc->GetEngine();
+        QVERIFY(motore && motore->GetCertificazioni()->GetCount() > 0);
+        const engine::IUNICertificazionePtr c = motore->GetCertificazioni()->GetItem(0);
+        const engine::IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
+        for (int i = 0; i < strutture->GetCount(); ++i) {
+            const engine::IUNICertificazioneStrutturaPtr s = strutture->GetItem(i);
+            if (s->GetVerificaGlaser())
+                QVERIFY2(s->GetGlaserVerificato(), qPrintable(QString("struttura %1").arg(s->GetID())));
+        }
+        const struct {
+            const char *Nome;
+            double Valore, Limite;
+        } limiti[] = {
+            {"H'T", c->GetHT(), c->GetHTlim()},
+            {"Asol,est/Asup,utile", c->GetfAsolest(), c->GetfAsolestlim()},
+            {"EPH,nd", c->GetEPHnd(), c->GetEPHndLim()},
+            {"EPgl,tot", c->GetEPgltot(), c->GetEPglLim()},
+            {"1/etaH", 1 / c->GetEtaH(), 1 / c->GetetaHlim()},
+            {"1/etaW", 1 / c->GetEtaW(), 1 / c->GetetaWlim()},
+        };
+        for (const auto &l : limiti)
+            QVERIFY2(l.Valore <= l.Limite, qPrintable(QString("%1 %2 > %3").arg(l.Nome).arg(l.Valore).arg(l.Limite)));
+        // The cooling's efficiency where the house is cooled.
+        if (std::isfinite(c->GetetaClim()))
+            QVERIFY2(c->GetEtaC() >= c->GetetaClim(), qPrintable(QString("etaC %1 < %2").arg(c->GetEtaC()).arg(c->GetetaClim())));
+        QVERIFY(c->GetVerificaFER());
     }
 
     // The engine's main figures, printed for the review of the goldens; the

@@ -1,10 +1,10 @@
 // The detached house in Alessandria as a new nearly zero-energy building of
-// 2026: an insulated envelope, an air-to-water heat pump alone (modulating)
-// on floor heating and on the hot water's 300 l storage, a 6 kWp
-// photovoltaic array on its flat roof (twice the 0,05 kW a square metre of
-// its 60 m² footprint), balanced mechanical ventilation with heat recovery,
-// external blinds and split air conditioners for the summer; calculated with
-// the data checks on and saved.
+// 2026: an insulated envelope under a compact flat roof of cellular glass,
+// an air-to-water heat pump alone (modulating) on floor heating and on the
+// hot water's 300 l storage, a 6 kWp photovoltaic array on its flat roof
+// (twice the 0,05 kW a square metre of its 60 m² footprint), balanced
+// mechanical ventilation with heat recovery, external blinds and split air
+// conditioners for the summer; calculated with the data checks on and saved.
 // The saved project must equal the one kept in tests/data/progetti, and each
 // of its prints and exports its reviewed copy under tests/data/golden/casa-nzeb.
 
@@ -42,6 +42,7 @@ private:
     static constexpr int kFinestra = 15;      // Legno con triplo vetro basso emissivo
     static constexpr int kPompa = 20;         // Pompa di calore aria-acqua 8 kW
     static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp
+    static constexpr int kVetroCellulare = 161;  // Vetro cellulare, a material of the roof
 
     static constexpr int kAccumulo = 56;  // the storage's kind of tree node
 
@@ -66,7 +67,7 @@ private:
         dati.Particella = "77";
         dati.X = 8.6391;
         dati.Y = 44.9062;
-        // A second array on the roof: it lowers the house's 7,33 kWh/m² a year further.
+        // A second array on the roof: it lowers the house's 7,36 kWh/m² a year further.
         dati.Intervento = 13;
         dati.TempoRitorno = 9;
         dati.Classe = "A4";
@@ -78,6 +79,8 @@ private:
         confronto.SalvaCertificato(*doc);
         if (QTest::currentTestFailed()) return;
         Figure(6);
+        if (QTest::currentTestFailed()) return;
+        Requisiti();
         if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
@@ -128,6 +131,16 @@ private:
                  {"Solare", false}});
 
         Rileggi();
+        // The flat roof as a compact warm roof, free of interstitial
+        // condensation under its bituminous membrane: 24 cm of cellular glass
+        // bonded to the screed, itself tight to vapour, in place of the
+        // polyurethane boards and their thin polyethylene barrier; typed on
+        // the structure's page (its rows from the top: the outer surface,
+        // membrane, polyurethane, barrier, screed, slab, plaster).
+        TogliStrato(copertura, 3);
+        TogliStrato(copertura, 2);
+        Strato(copertura, 1, kVetroCellulare, "24");
+        if (QTest::currentTestFailed()) return;
         // Floor heating at 35/30 °C: one circuit a room.
         golden::casa::Sagoma sagoma;
         sagoma.Terminali = 7;

@@ -1,7 +1,8 @@
 // The detached house in Alessandria as a new building (permit and
-// construction of 2025): an insulated envelope, an air-to-water heat pump
+// construction of 2025): an insulated envelope under a timber roof with a
+// vapour barrier, solar-control triple glazing, an air-to-water heat pump
 // ahead of a condensing gas boiler, flat solar collectors with their 300 l
-// storage for the hot water, a 3 kWp photovoltaic array and balanced
+// storage for the hot water, a 4 kWp photovoltaic array and balanced
 // mechanical ventilation with heat recovery; calculated with the data checks
 // on and saved. The saved project must equal the one kept in
 // tests/data/progetti, and each of its prints and exports its reviewed copy
@@ -42,7 +43,10 @@ private:
     static constexpr int kPompa = 20;         // Pompa di calore aria-acqua 8 kW
     static constexpr int kCaldaia = 10;       // Caldaia a condensazione a gas 24 kW
     static constexpr int kCollettori = 40;    // Collettori piani vetrati 4 m2
-    static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp
+    static constexpr int kFotovoltaico = 11;  // Impianto fotovoltaico policristallino 3 kWp, enlarged
+    // The starting catalogue's materials of the roof's own layers.
+    static constexpr int kFibraDiLegno = 135;    // Pannello isolante in fibra di legno
+    static constexpr int kBarrieraVapore = 150;  // Barriera al vapore in polietilene
 
     // The storage's kind of tree node.
     static constexpr int kAccumulo = 56;
@@ -82,7 +86,9 @@ private:
         if (QTest::currentTestFailed()) return;
         confronto.SalvaCertificato(*doc);
         if (QTest::currentTestFailed()) return;
-        Figure();
+        Figure(4);
+        if (QTest::currentTestFailed()) return;
+        Requisiti();
         if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
@@ -106,6 +112,9 @@ private:
         const int caldaia = Importa("GeneratoriTermici", 55, kCaldaia, d.centrale);
         const int campo = Importa("GeneratoriElettrici", 57, kFotovoltaico, elettrica);
         QVERIFY(muro && pavimento && copertura && finestra && collettori && pompa && caldaia && campo);
+        // The array enlarged to 4 kWp, so that renewables cover 60 % of the
+        // heating and hot water (D.Lgs. 199/2021).
+        Campo(campo, 4);
         // The plant's order is the generators' priority: the collectors after
         // the storage folder, then the heat pump, the boiler last, which
         // takes the load the heat pump cannot give (cascade with priority).
@@ -136,6 +145,19 @@ private:
                  {"Solare", true}, {"Integrazione", 0}, {"Vbu", 100.0}});
 
         Rileggi();
+        // The roof as its designer details it against interstitial
+        // condensation: a polyethylene vapour barrier of 0,2 mm on the warm
+        // side of the insulation, over the fir boarding, and a 2,2 cm
+        // wood-fibre sarking board, open to vapour, in place of the OSB
+        // panel over it; typed on the structure's page (its rows from the
+        // top: the outer surface, OSB, insulation, boarding).
+        TogliStrato(copertura, 1);
+        Strato(copertura, 0, kFibraDiLegno, "2,2");
+        Strato(copertura, 2, kBarrieraVapore, "0,02");
+        // Solar-control triple glazing (g 0,35 as its maker declares it),
+        // which keeps the summer sun out of the south and west rooms.
+        FattoreSolare(finestra, "0,35");
+        if (QTest::currentTestFailed()) return;
         // Radiators sized for the heat pump's low flow temperature.
         Zona(d.zona, d.centrale, d.subalterno, 45, 38, "Casa unifamiliare su due piani con pompa di calore");
 
