@@ -56,6 +56,7 @@ public:
     struct Interventi {
         std::vector<std::string> Nomi;
         std::map<std::string, double> Ep;
+        std::string Nota;  // under the results: the measures the total leaves out
     };
     static Interventi Letti(document::TDocument &d, const Variant &certificazione)
     {
@@ -70,6 +71,8 @@ public:
         db::TDataSet &ic = r->InterventiCertificazione;
         for (ic.First(); !ic.Eof(); ic.Next())
             letti.Ep[ic.FieldByName("Intervento").AsString()] = ic.FieldByName("EpDiagnosi").AsFloat();
+        const Variant nota = r->EkRTF1.GetVariable("NotaTotaleInterventi");
+        letti.Nota = nota.IsNullOrEmpty() ? std::string() : nota.AsString();
         return letti;
     }
     // The audit EPgl of the measure in the audit's results file, as the
@@ -124,7 +127,9 @@ TEST_F(InterventiDiagnosi, AMeasureAddedAndTheScenariosCalculatedIsInTheAuditRep
     // The audit page's chooser keeps the scenario.
     Generali({{"ScenarioScelto", scenario}});
     const Variant cert = certificazione;
-    EXPECT_EQ(Letti(*doc, cert).Nomi, std::vector<std::string>{"Cappotto 8 cm"});
+    const Interventi primo = Letti(*doc, cert);
+    EXPECT_EQ(primo.Nomi, std::vector<std::string>{"Cappotto 8 cm"});
+    EXPECT_EQ(primo.Nota, "");
 
     const int nuovo = intervento("Cappotto 16 cm", 0.15, 7000);
     ASSERT_NO_THROW(scenarios::EseguiCalcoloScenari(*doc, nullptr));
@@ -138,6 +143,10 @@ TEST_F(InterventiDiagnosi, AMeasureAddedAndTheScenariosCalculatedIsInTheAuditRep
     EXPECT_NEAR(letti.Ep.at("Cappotto 16 cm"), ep, 1e-9);
     // The thicker insulation needs less than the thinner one.
     EXPECT_LT(letti.Ep.at("Cappotto 16 cm"), letti.Ep.at("Cappotto 8 cm"));
+    // Both replace the same wall: the total applies and charges the upper
+    // one only, and says which measure it leaves out.
+    EXPECT_EQ(letti.Nota, "Il totale degli interventi non comprende \"Cappotto 16 cm\": gli elementi che sostituisce "
+                          "sono già sostituiti da un intervento che lo precede nello scenario.");
 }
 
 // The kept house saved after a fourth measure was added and its scenarios
@@ -201,7 +210,8 @@ TEST_F(InterventiDiagnosi, TheKeptHouseWhoseAuditScenariosWereDroppedGetsThemBac
     int pagine = 0;
     const std::string testo = TestoPdf(*r, dir + "/relazione_diagnosi.pdf", pagine);
     for (const char *atteso : {"Interventi di miglioramento", "Isolamento pareti interno", "Cappotto in EPS 12 cm",
-                               "Totale interventi", "Piano economico"})
+                               "Totale interventi", "Piano economico",
+                               "Il totale degli interventi non comprende \"Isolamento pareti interno\""})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // The five pages without the part, and the part's own.
     EXPECT_GT(pagine, 5);
