@@ -505,9 +505,9 @@ void EseguiCalcoloScenari(document::TDocument &Document, framework::IWaitCallbac
         try {
             SalvaFileScenari(Document, document::rfScenariDiagnosi, scenariDiagnosi);
         } catch (...) {
-            // Results of the old measures are not left as if they were of these.
+            // Results of the old measures are not left as if they were of
+            // these: the audit report then asks for them to be calculated.
             std::remove(fileDiagnosi.c_str());
-            ScegliScenarioDiagnosi(Document, 0);
             throw;
         }
         // The audit keeps its chosen scenario while the scenario is there.
