@@ -353,7 +353,7 @@ const std::vector<std::pair<std::string, Variant>> &TStampaRelazioneDiagnosi::De
         numero("TotHtA");
         testo({"Immagineminiatura", "GraficoTemp", "GraficoPp", "GraficoFabbInvInv", "GraficoFabbInvEst",
                "GraficoFabbInvACS", "GraficoPianoEconomico", "GraficoConsumiElettrici", "GraficoConsumi",
-               "ClasseRaggiunta", "var1", "var2", "var3", "var4", "var5", "var6"});
+               "ClasseRaggiunta", "NotaTotaleInterventi", "var1", "var2", "var3", "var4", "var5", "var6"});
         for (const char *n : {"GraficoIrr", "graficoconsumocombustibile", "graficocostocombustibile",
                               "graficoprezzounitariocombustibile"})
             numero(n);

@@ -12,6 +12,9 @@
 #include "scenarios/ScenariCalcoli.h"
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace kelvo::audit {
 
@@ -92,6 +95,26 @@ int ScenarioSceltoDiagnosi(db::TADOConnection &C)
     return v.IsNullOrEmpty() ? 0 : v.AsInteger();
 }
 
+// The measures listed whose every element a measure above them in the
+// scenario also replaces: the total applies and charges nothing of them, while
+// their own cost is listed with the others. Empty when there are none.
+std::string NotaTotale(document::TDocument &D, int Scenario, const std::vector<TIntervento> &Interventi)
+{
+    scenarios::TScenariCalcoli calcoli(D);
+    const std::set<int> superati = calcoli.InterventiSuperati(calcoli.Interventi(Scenario));
+    std::vector<std::string> nomi;
+    for (const TIntervento &i : Interventi)
+        if (!i.Totale && superati.count(i.ID)) nomi.push_back("\"" + i.Nome + "\"");
+    if (nomi.empty()) return {};
+    std::string elenco = nomi.front();
+    for (size_t k = 1; k < nomi.size(); ++k) elenco += (k + 1 == nomi.size() ? " e " : ", ") + nomi[k];
+    return nomi.size() == 1
+               ? "Il totale degli interventi non comprende " + elenco +
+                     ": gli elementi che sostituisce sono già sostituiti da un intervento che lo precede nello scenario."
+               : "Il totale degli interventi non comprende " + elenco +
+                     ": gli elementi che sostituiscono sono già sostituiti da interventi che li precedono nello scenario.";
+}
+
 } // namespace scenariDiagnosi
 
 void TStampaRelazioneDiagnosi::FillInterventions()
@@ -142,14 +165,17 @@ void TStampaRelazioneDiagnosi::FillScenarioResults()
     const int scelto = ScenarioSceltoDiagnosi(documento_.Connection);
     const int idCert = Certification->GetID();
     const TFileScenari dia = ScenarioScelto(documento_, document::rfScenariDiagnosi, idCert, scelto);
+    SetVar("NotaTotaleInterventi", Variant(std::string()));
     if (!dia.Scenario) return;
     auto h = std::move(InterventiCertificazione.AfterScroll);
     InterventiCertificazione.AfterScroll = nullptr;
     using enum TUNIServizio;
+    const std::vector<TIntervento> interventi = LeggiInterventi(dia.Scenario, [this](int ID) { return TreeName(ID); });
+    SetVar("NotaTotaleInterventi", Variant(NotaTotale(documento_, scelto, interventi)));
     const double preH = Certification->GetEPnrenServizio(ueServizioRiscaldamento),
                  preW = Certification->GetEPnrenServizio(ueServizioAcquaCalda),
                  preC = Certification->GetEPnrenServizio(ueServizioRaffrescamento);
-    for (const TIntervento &i : LeggiInterventi(dia.Scenario, [this](int ID) { return TreeName(ID); })) {
+    for (const TIntervento &i : interventi) {
         std::vector<std::pair<std::string, Variant>> r{{"ID", Variant(i.Totale ? 0 : i.ID)},
                                                        {"IDCertificazione", Variant(idCert)},
                                                        {"Intervento", Variant(i.Nome)},

@@ -219,14 +219,22 @@ std::string DomandaRisultatoNonValido(TDocument &Document)
 
 std::string DomandaInterventiDiagnosi(TDocument &Document)
 {
-    if (Document.HasCalcResults(document::rfScenariDiagnosi) ||
-        !db::SQLHasRecords("SELECT TOP 1 ScenariInterventi.ID FROM ScenariInterventi INNER JOIN Tree ON "
+    if (!db::SQLHasRecords("SELECT TOP 1 ScenariInterventi.ID FROM ScenariInterventi INNER JOIN Tree ON "
                            "ScenariInterventi.ID = Tree.ID",
                            Document.Connection))
         return {};
-    return "Gli interventi migliorativi non sono calcolati per la diagnosi energetica: la relazione non conterrà "
-           "la parte \"Interventi di miglioramento\". Per includerla, eseguire \"Importa interventi migliorativi\" "
-           "nella pagina della diagnosi.\r\nContinuare comunque?";
+    if (!Document.HasCalcResults(document::rfScenariDiagnosi))
+        return "Gli interventi migliorativi non sono calcolati per la diagnosi energetica: la relazione non "
+               "conterrà la parte \"Interventi di miglioramento\". Per includerla, eseguire \"Importa interventi "
+               "migliorativi\" nella pagina della diagnosi.\r\nContinuare comunque?";
+    // The part prints the scenario the audit page chose.
+    if (!db::SQLHasRecords("SELECT TOP 1 Tree.ID FROM Tree, DatiGenerali WHERE Tree.Tipo = ? AND "
+                           "Tree.ID = DatiGenerali.ScenarioScelto",
+                           Document.Connection, Variant(document::tree::kScenario)))
+        return "Nessuno scenario di interventi migliorativi è scelto per la diagnosi energetica: la relazione non "
+               "conterrà la parte \"Interventi di miglioramento\". Per includerla, eseguire \"Importa interventi "
+               "migliorativi\" nella pagina della diagnosi e scegliere lo scenario.\r\nContinuare comunque?";
+    return {};
 }
 
 void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInterfacciaUscita &Finestra)

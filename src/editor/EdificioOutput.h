@@ -133,9 +133,10 @@ struct TInterfacciaUscita {
 // valid, naming what is missing; "" when the result is valid or there is none.
 std::string DomandaRisultatoNonValido(document::TDocument &Document);
 // The question before the audit report when the document has improvement
-// measures but their audit results are not there (never calculated, or
-// dropped when the scenarios were calculated again): the report would lack
-// its improvements part. Empty when there is nothing to ask.
+// measures but the report cannot print them: their audit results are not
+// there (never calculated, or calculated without the audit's engine), or no
+// scenario is chosen for the audit. Names what to run; empty when there is
+// nothing to ask.
 std::string DomandaInterventiDiagnosi(document::TDocument &Document);
 
 // Runs a command of the window: confirms pending edits, asks the chooser,

@@ -1,6 +1,8 @@
 #include "scenarios/ScenariModifiche.h"
 
+#include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "framework/WaitDialog.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace kelvo::scenarios {
 
@@ -415,33 +418,107 @@ bool SalvaSubalterni(document::TDocument &Document, int InterventoID, bool Tutti
     return true;
 }
 
-void EseguiCalcoloScenari(document::TDocument &Document, framework::IWaitCallback *Callback)
+namespace {
+
+// The wait window's bar for one of two runs: each run counts its own steps
+// from 0 to 100, the bar goes once from From to To.
+class TProgressoParziale final : public framework::IWaitCallback {
+public:
+    TProgressoParziale(framework::IWaitCallback &Base, int From, int To, std::string Prefix)
+        : base_(Base), from_(From), to_(To), prefix_(std::move(Prefix))
+    {
+    }
+    void NextStep() override { base_.NextStep(); }
+    void SetProgressText(const std::string &text) override { base_.SetProgressText(prefix_ + text); }
+    void SetProgress(int value) override { base_.SetProgress(from_ + (to_ - from_) * value / 100); }
+    void CheckCancelled() override { base_.CheckCancelled(); }
+    void OpenDataSet(const std::function<void()> &open) override { base_.OpenDataSet(open); }
+    void SetParam(const Variant &value) override { base_.SetParam(value); }
+    void GetParam(Variant &value) override { base_.GetParam(value); }
+    void DisableCancel() override { base_.DisableCancel(); }
+
+private:
+    framework::IWaitCallback &base_;
+    int from_, to_;
+    std::string prefix_;
+};
+
+std::string CalcolaFileScenari(document::TDocument &Document, framework::IWaitCallback *Callback, int Mode)
 {
     TXMLDocument xml;
     xml.RootName = "calcoli";
     {
         TScenariCalcoli calcoli(Document);
-        calcoli.Calcola(Callback, xml.EnsureRoot(), 0);
+        calcoli.Calcola(Callback, xml.EnsureRoot(), Mode);
     }
     std::ostringstream testo;
     xml.SaveToStream(testo);
-    const std::string file = Document.GetCalcFileName(document::rfScenari);
+    return testo.str();
+}
+
+void SalvaFileScenari(document::TDocument &Document, int Index, const std::string &Testo)
+{
+    const std::string file = Document.GetCalcFileName(Index);
     // Written beside the old file and renamed over it once whole.
-    TXMLDocument::SaveTextToFile(file, testo.str());
+    TXMLDocument::SaveTextToFile(file, Testo);
     Document.AddAttachment(file);
     Document.Connection.SetModified(true);
-    std::remove(Document.GetCalcFileName(document::rfScenariDiagnosi).c_str());
+}
+
+void ScegliScenarioDiagnosi(document::TDocument &Document, int Scenario)
+{
     db::TDataSet &dg = Document.DatiGenerali;
     if (!dg.Active()) dg.Open();
-    if (!dg.IsEmpty()) {
-        dg.Edit();
+    if (dg.IsEmpty()) return;
+    dg.Edit();
+    try {
+        dg.FieldByName("ScenarioScelto").SetAsInteger(Scenario);
+        dg.Post();
+    } catch (...) {
+        if (dg.State() == db::dsEdit) dg.Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+void EseguiCalcoloScenari(document::TDocument &Document, framework::IWaitCallback *Callback)
+{
+    // The audit's scenarios are these same measures on the audit engine:
+    // calculated with them, so that the audit page and report never show
+    // (nor silently lose) the results of measures that are no longer these.
+    const bool diagnosi = Document.GetEngineDiagnosi() != nullptr;
+    std::string scenari, scenariDiagnosi;
+    if (diagnosi && Callback) {
+        TProgressoParziale standard(*Callback, 0, 50, "");
+        scenari = CalcolaFileScenari(Document, &standard, 0);
+        TProgressoParziale audit(*Callback, 50, 100, "Diagnosi energetica - ");
+        scenariDiagnosi = CalcolaFileScenari(Document, &audit, 1);
+    } else {
+        scenari = CalcolaFileScenari(Document, Callback, 0);
+        if (diagnosi) scenariDiagnosi = CalcolaFileScenari(Document, nullptr, 1);
+    }
+
+    SalvaFileScenari(Document, document::rfScenari, scenari);
+    const std::string fileDiagnosi = Document.GetCalcFileName(document::rfScenariDiagnosi);
+    if (diagnosi) {
         try {
-            dg.FieldByName("ScenarioScelto").SetAsInteger(0);
-            dg.Post();
+            SalvaFileScenari(Document, document::rfScenariDiagnosi, scenariDiagnosi);
         } catch (...) {
-            if (dg.State() == db::dsEdit) dg.Cancel();
+            // Results of the old measures are not left as if they were of
+            // these: the audit report then asks for them to be calculated.
+            std::remove(fileDiagnosi.c_str());
             throw;
         }
+        // The audit keeps its chosen scenario while the scenario is there.
+        const int scelto = Intero(db::LookupValue(Document.Connection, "SELECT ScenarioScelto FROM DatiGenerali"));
+        if (scelto > 0 && !db::SQLHasRecords("SELECT ID FROM Tree WHERE ID = ? AND Tipo = ?", Document.Connection,
+                                             Variant::Array({scelto, document::tree::kScenario})))
+            ScegliScenarioDiagnosi(Document, 0);
+    } else {
+        // Without the audit's engine its scenarios cannot follow the measures.
+        std::remove(fileDiagnosi.c_str());
+        ScegliScenarioDiagnosi(Document, 0);
     }
 }
 

@@ -106,10 +106,14 @@ std::vector<int> SubalterniIntervento(document::TDocument &Document, int Interve
 bool SalvaSubalterni(document::TDocument &Document, int InterventoID, bool Tutti, const std::vector<int> &Unita,
                      const std::vector<int> &Spuntati);
 
-// The scenario calculation into "scenari.xml": the file is written whole
-// and only then replaces the previous one, and becomes an attachment; then
-// "scenariDiagnosi.xml" goes and the chosen scenario is reset to 0. A
-// failure or cancel leaves the previous file as it was.
+// The scenario calculation into "scenari.xml" and, when the document has
+// its audit engine, the same measures on it into "scenariDiagnosi.xml": both
+// are calculated before either is written, each file is written whole and
+// only then replaces the previous one, and becomes an attachment. The
+// audit's chosen scenario stays while it is still a scenario. Without the
+// audit engine "scenariDiagnosi.xml" goes and the chosen scenario is reset
+// to 0. A failure or cancel during the calculation leaves the previous
+// files as they were.
 void EseguiCalcoloScenari(document::TDocument &Document, framework::IWaitCallback *Callback);
 
 } // namespace kelvo::scenarios

@@ -353,9 +353,22 @@ TEST_F(EdificioOutputTest, TheAuditReportWithoutItsImprovementsAsksFirstNamingWh
     domande.clear();
     Avviso(TComandoUscita::StampaAPE);
     EXPECT_TRUE(domande.empty());
-    // With the results there, nothing is asked.
+    // With the results there but no scenario chosen for the audit, or one
+    // no longer there, the part is still empty: asked, naming the choice.
     const std::string file = doc->GetCalcFileName(document::rfScenariDiagnosi);
     std::ofstream(file) << "<calcoli/>";
+    Esegui("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (NULL, 1, 183, 'Scenario', 1)");
+    const int scenario = Valore("SELECT Max(ID) FROM Tree").AsInteger();
+    for (const int scelto : {0, scenario + 1000}) {
+        Esegui("UPDATE DatiGenerali SET ScenarioScelto = ?", scelto);
+        const std::string nessuno = DomandaInterventiDiagnosi(*doc);
+        EXPECT_NE(nessuno.find("\"Importa interventi migliorativi\" nella pagina della diagnosi e scegliere lo "
+                               "scenario"),
+                  std::string::npos)
+            << scelto << ": " << nessuno;
+    }
+    // With the results there and the scenario chosen, nothing is asked.
+    Esegui("UPDATE DatiGenerali SET ScenarioScelto = ?", scenario);
     EXPECT_EQ(DomandaInterventiDiagnosi(*doc), "");
     domande.clear();
     aperti.clear();

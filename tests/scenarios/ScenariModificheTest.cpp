@@ -5,14 +5,18 @@
 #include "editor/EdificioProva.h"
 
 #include "editor/EdificioCalcolo.h"
+#include "framework/WaitDialog.h"
 #include "framework/dmArchiveKelvo.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/util/Exceptions.h"
+#include "lib/xml/XMLDocument.h"
+#include "scenarios/ScenariCalcoli.h"
 #include "scenarios/ScenariModifiche.h"
 #include "scenarios/ScenariRegole.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -340,6 +344,85 @@ TEST_F(ScenariModifiche, TheCalculationReplacesTheFileWholeOrLeavesTheOldOne)
     // No temporary file is left beside it.
     for (const auto &e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".kelvo-"), std::string::npos) << e.path();
+}
+
+// With the audit switched on, the audit's scenarios are the same measures on
+// the audit engine: calculated with the scenarios, as "Importa interventi
+// migliorativi" calculates them, and the audit's chosen scenario kept while it
+// is a scenario; results of measures that are gone never stay behind.
+TEST_F(ScenariModifiche, TheAuditsScenariosAreCalculatedWithTheMeasures)
+{
+    doc->SetScenarioMode(false);
+    Generali({{"TipoCalcolo", 1}});
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    ASSERT_TRUE(doc->GetEngineDiagnosi());
+    doc->SetScenarioMode(true);
+    const int cappotto = Intervento(1, "Cappotto");
+    Esegui("UPDATE ScenariInterventi SET Costo = 5000 WHERE ID = ?", cappotto);
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna' AND Tipo = 50").AsInteger();
+    const int nuova = NuovoNodoScenario(*doc, "Parete isolata", kNodoStrutturaScenario, cappotto, 0, parete);
+    Esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, Dati_Produttore, U) VALUES (?, 0, 40, 1, 0.15)", nuova);
+    const std::string diagnosi = doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::filesystem::create_directories(std::filesystem::path(diagnosi).parent_path());
+    // What the audit page had calculated before the measures changed.
+    std::ofstream(diagnosi) << "<calcoli><certificazione><id>1</id></certificazione></calcoli>";
+    const int altro = NuovoNodoScenario(*doc, "Altro", kNodoScenario, NodoDiTipo(kNodoCartellaScenari), 0);
+
+    const struct {
+        const char *caso;
+        int scelto, resta;
+    } casi[] = {{"the chosen scenario stays", scenario, scenario},
+                {"another chosen scenario stays", altro, altro},
+                {"none chosen", 0, 0},
+                {"a scenario no longer there", scenario + 1000, 0}};
+    for (const auto &c : casi) {
+        Generali({{"ScenarioScelto", c.scelto}});
+        ASSERT_NO_THROW(EseguiCalcoloScenari(*doc, nullptr)) << c.caso;
+        EXPECT_EQ(Conta("SELECT ScenarioScelto FROM DatiGenerali"), c.resta) << c.caso;
+        ASSERT_TRUE(std::filesystem::exists(diagnosi)) << c.caso;
+        EXPECT_GE(doc->Attachments().IndexOf(diagnosi), 0) << c.caso;
+        // The file is the audit page's own calculation of these measures.
+        TXMLDocument atteso;
+        atteso.RootName = "calcoli";
+        TScenariCalcoli(*doc).Calcola(nullptr, atteso.EnsureRoot(), 1);
+        std::ostringstream testo;
+        atteso.SaveToStream(testo);
+        const std::string file = Leggi(diagnosi);
+        EXPECT_EQ(file, testo.str()) << c.caso;
+        EXPECT_NE(file.find("<intervento><id>" + std::to_string(cappotto) + "</id>"), std::string::npos) << c.caso;
+        EXPECT_NE(file.find("<CO2Risparmiata>"), std::string::npos) << c.caso;
+    }
+    // In the wait window one bar for both: the audit's steps after the
+    // scenarios', each step named.
+    struct Passi : framework::IWaitCallback {
+        std::vector<int> Avanzamento;
+        std::vector<std::string> Testi;
+        void NextStep() override {}
+        void SetProgressText(const std::string &text) override { Testi.push_back(text); }
+        void SetProgress(int value) override { Avanzamento.push_back(value); }
+        void CheckCancelled() override {}
+        void OpenDataSet(const std::function<void()> &open) override { open(); }
+        void SetParam(const Variant &) override {}
+        void GetParam(Variant &) override {}
+        void DisableCancel() override {}
+    } passi;
+    ASSERT_NO_THROW(EseguiCalcoloScenari(*doc, &passi));
+    EXPECT_TRUE(std::is_sorted(passi.Avanzamento.begin(), passi.Avanzamento.end()));
+    EXPECT_EQ(passi.Avanzamento, (std::vector<int>{50, 100}));
+    const std::string nome = Valore("SELECT Nome FROM Tree WHERE ID = ?", scenario).AsString();
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{nome + " - Cappotto", "Diagnosi energetica - " + nome + " - Cappotto"}));
+
+    // The audit's engine gone (the audit switched off and calculated again):
+    // its scenarios cannot follow the measures, and go.
+    doc->SetScenarioMode(false);
+    Generali({{"TipoCalcolo", 0}, {"ScenarioScelto", scenario}});
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    ASSERT_FALSE(doc->GetEngineDiagnosi());
+    doc->SetScenarioMode(true);
+    std::ofstream(diagnosi) << "<calcoli/>";
+    ASSERT_NO_THROW(EseguiCalcoloScenari(*doc, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(diagnosi));
+    EXPECT_EQ(Conta("SELECT ScenarioScelto FROM DatiGenerali"), 0);
 }
 
 } // namespace
