@@ -1,10 +1,12 @@
 #include "editor/EdificioOutput.h"
 
 #include "document/TreeKinds.h"
+#include "editor/VerificheEdificio.h"
 #include "engine/core/Errors.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 #include <map>
 
@@ -237,6 +239,27 @@ std::string DomandaInterventiDiagnosi(TDocument &Document)
     return {};
 }
 
+std::string DomandaVerificheNonSoddisfatte(TDocument &Document, const Variant &Certificazione)
+{
+    const engine::IUNIEnginePtr motore = Document.GetEngine();
+    if (!motore) return {};
+    std::string elenco;
+    for (const TRigaVerifiche &r : CalcolaVerificheEdificio(Document, motore).Righe) {
+        if (!Certificazione.IsNullOrEmpty() && r.ID != Certificazione.AsInteger()) continue;
+        if (!r.Richiesta || r.Verifica) continue;
+        // The checks that failed are the list's lines in the failure colour.
+        const std::string negativa = engine::kVerificaNegativa;
+        for (size_t p = r.Memo.find(negativa); p != std::string::npos; p = r.Memo.find(negativa, p + 1)) {
+            const size_t inizio = p + negativa.size(), fine = r.Memo.find("</FONT>", inizio);
+            elenco += "\r\n- " + r.Zona + ": " + Trim(r.Memo.substr(inizio, fine - inizio));
+        }
+    }
+    if (elenco.empty()) return {};
+    return "Le verifiche di legge non sono tutte soddisfatte, mentre la relazione tecnica si chiude con la "
+           "dichiarazione di rispondenza del progetto alle prescrizioni:" +
+           elenco + "\r\nContinuare comunque?";
+}
+
 void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInterfacciaUscita &Finestra)
 {
     if (Comando == TComandoUscita::SendCened2)
@@ -289,6 +312,10 @@ void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInt
         if (!Finestra.Scegli(scelta, ElencoCertificazioni(Document), certificazione, dettaglio)) return;
     }
     if (!confermaRisultato()) return;
+    if (Comando == TComandoUscita::StampaLegge10) {
+        const std::string domanda = DomandaVerificheNonSoddisfatte(Document, certificazione);
+        if (!domanda.empty() && !(Finestra.Conferma && Finestra.Conferma(domanda))) return;
+    }
     if (Comando == TComandoUscita::StampaRelazioneDiagnosi) {
         const std::string domanda = DomandaInterventiDiagnosi(Document);
         if (!domanda.empty() && !(Finestra.Conferma && Finestra.Conferma(domanda))) return;

@@ -138,6 +138,12 @@ std::string DomandaRisultatoNonValido(document::TDocument &Document);
 // scenario is chosen for the audit. Names what to run; empty when there is
 // nothing to ask.
 std::string DomandaInterventiDiagnosi(document::TDocument &Document);
+// The question before the technical report of a certificate (ID, or every
+// certificate for Null) whose legal checks are not all met: the report
+// closes with the designer's declaration that the project meets them. It
+// names each check that failed; empty when nothing failed or there is no
+// calculated engine.
+std::string DomandaVerificheNonSoddisfatte(document::TDocument &Document, const Variant &Certificazione);
 
 // Runs a command of the window: confirms pending edits, asks the chooser,
 // checks, asks (Conferma) before using a result that is not valid, and calls

@@ -378,5 +378,54 @@ TEST_F(EdificioOutputTest, TheAuditReportWithoutItsImprovementsAsksFirstNamingWh
     std::remove(file.c_str());
 }
 
+// The technical report closes with the designer's declaration that the
+// project meets the law: where a check failed it asks first, naming the
+// check, and prints nothing on "No"; a building the rules check for nothing
+// asks nothing.
+TEST_F(EdificioOutputTest, TheTechnicalReportOfAProjectFailingItsChecksAsksFirstNamingThem)
+{
+    Generali({{"TipoIntervento", 0}, {"TipoInterventoImpianto", 0}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    for (const engine::IUNIEnginePtr &m :
+         {doc->GetEngine(), doc->GetEngineRef(), doc->GetEngineNZEB(), doc->GetEngineRefAPE()})
+        if (m) m->GetErrors()->Clear();
+    EXPECT_EQ(DomandaVerificheNonSoddisfatte(*doc, Variant(certificazione)), "") << "nothing checked, nothing failed";
+
+    // A new building whose envelope is this fixture's bare one fails its checks.
+    Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    for (const engine::IUNIEnginePtr &m :
+         {doc->GetEngine(), doc->GetEngineRef(), doc->GetEngineNZEB(), doc->GetEngineRefAPE()})
+        if (m) m->GetErrors()->Clear();
+    const std::string domanda = DomandaVerificheNonSoddisfatte(*doc, Variant(certificazione));
+    ASSERT_NE(domanda, "");
+    EXPECT_NE(domanda.find("dichiarazione di rispondenza"), std::string::npos) << domanda;
+    EXPECT_NE(domanda.find("\r\n- "), std::string::npos) << domanda;
+    EXPECT_EQ(domanda.find("<"), std::string::npos) << "no markup: " << domanda;
+    EXPECT_NE(domanda.find("Certificazione: L'EPHnd"), std::string::npos) << domanda;
+    EXPECT_EQ(DomandaVerificheNonSoddisfatte(*doc, Variant(certificazione + 1000)), "")
+        << "another certificate's checks are not this one's";
+
+    std::vector<std::string> domande;
+    finestra.Conferma = [&](const std::string &d) {
+        domande.push_back(d);
+        return conferma;
+    };
+    risposta = certificazione;
+    conferma = false;
+    aperti.clear();
+    EXPECT_EQ(Avviso(TComandoUscita::StampaLegge10), "");
+    EXPECT_EQ(domande, std::vector<std::string>{domanda});
+    EXPECT_TRUE(aperti.empty());
+    // The certificate is not the technical report: it prints the verdicts as they are.
+    domande.clear();
+    Avviso(TComandoUscita::StampaAPE);
+    EXPECT_TRUE(domande.empty());
+    conferma = true;
+    domande.clear();
+    EXPECT_EQ(Avviso(TComandoUscita::StampaLegge10), "");
+    EXPECT_EQ(aperti.size(), 2u);
+}
+
 } // namespace
 } // namespace kelvo::editor
