@@ -253,10 +253,13 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
     // are kept in the results file beside the figures they check.
     NelThread([&] { engine->CalcolaCertificazioni(); });
 
+    // The document is changed (and so registered for recovery) on this
+    // thread, whose change notice reaches the windows, before the results
+    // reach its working copy: a crash while they are written leaves a copy
+    // to recover, never an unregistered one.
+    FDocument.Connection.SetModified(true);
     Passo(Progress, kTestoSalvataggio);
     NelThread([&] { SalvaFileRisultati(); });
-    // Back on this thread: the connection's change notice reaches the windows.
-    FDocument.Connection.SetModified(true);
 
     if (FDocument.Stanze.Active()) db::RefreshDataSet(FDocument.Stanze, "ID");
 }
@@ -388,8 +391,8 @@ void TEdificioCalcolo::ScartaRisultato(TEngineSlot Slot, int Indice)
 
 void TEdificioCalcolo::SalvaRisultati()
 {
-    SalvaFileRisultati();
     FDocument.Connection.SetModified(true);
+    SalvaFileRisultati();
 }
 
 void TEdificioCalcolo::SalvaFileRisultati()

@@ -69,8 +69,8 @@ public:
     void SetInThread(bool Value) { FThread = Value; }
     // Writes the engines of this calculation to their result files (each
     // through a temporary file, so that a result file is never half written),
-    // lists them as attachments of the document, marks the connection
-    // modified and writes the rooms' winter design powers.
+    // lists them as attachments of the document and writes the rooms'
+    // winter design powers, the connection marked modified first.
     void SalvaRisultati();
 
     // Whether this calculation ran the energy-audit pass.

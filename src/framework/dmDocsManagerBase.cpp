@@ -88,6 +88,14 @@ std::string KeepPreviousFile(const std::string &file)
     return copy;
 }
 
+std::string RecoverQuestion(const std::string &fileName)
+{
+    return "È stata rilevata una copia non salvata del documento \"" + fileName + "\". \r\n"
+           "Si desidera aprire la copia non salvata e tentarne il ripristino?\r\n\r\n"
+           "Premere SI per aprire la copia non salvata.\r\n"
+           "Premere NO per aprire il documento salvato.\r\n";
+}
+
 std::string RestructureLossMessage(const std::string &name, const db::TRestructureReport &report)
 {
     std::string text = "Aggiornando \"" + name + "\" alla struttura corrente non è stato possibile conservare alcuni dati:\r\n" +
@@ -560,12 +568,7 @@ bool TDocsManagerBase::DeleteDocument(const std::string &fileName)
 TDocumentBase *TDocsManagerBase::OpenOrRecoverDocument(const std::string &fileName)
 {
     if (recentFiles_.HasUnsaved(fileName)) {
-        const std::string question =
-            "È stata rilevata una copia non salvata del documento \"" + fileName + "\". \r\n"
-            "Si desidera aprire la copia non salvata e tentarne il ripristino?\r\n\r\n"
-            "Premere SI per aprire la copia non salvata.\r\n"
-            "Premere NO per aprire il documento salvato.\r\n";
-        const db::TConfirmAnswer answer = OnConfirmRecover ? OnConfirmRecover(question) : db::caYes;
+        const db::TConfirmAnswer answer = OnConfirmRecover ? OnConfirmRecover(RecoverQuestion(fileName)) : db::caYes;
         if (answer == db::caCancel) throw EAbort();
         const std::string workFile = recentFiles_.FindUnsaved(fileName);
         if (answer == db::caYes) {

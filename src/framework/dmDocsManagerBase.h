@@ -278,6 +278,9 @@ private:
     std::vector<TChecksums> checksums_;
 };
 
+// The question on finding an unsaved copy of the document fileName, which
+// it names: with several documents the user tells which.
+std::string RecoverQuestion(const std::string &fileName);
 // The texts of the messages the manager reports through OnWarning.
 std::string RestructureLossMessage(const std::string &what, const db::TRestructureReport &report);
 // Where a damaged archive file is kept: "<name> danneggiato <stamp><ext>"

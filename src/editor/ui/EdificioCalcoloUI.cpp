@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kelvo::editor::ui {
 
@@ -66,7 +67,7 @@ private:
 bool ConfermaModifiche(TDocument &Document, const TFinestraCalcolo &Finestra)
 {
     if (Finestra.ConfermaModifiche) return Finestra.ConfermaModifiche();
-    return db::ConfirmPendingEdits({&Document.Tree}, true);
+    return ConfermaModificheDocumento(Document);
 }
 
 void AggiornaPagina(const TFinestraCalcolo &Finestra)
@@ -80,6 +81,14 @@ void VaiA(const TFinestraCalcolo &Finestra, int ID, const std::string &Percorso)
 }
 
 } // namespace
+
+bool ConfermaModificheDocumento(TDocument &Document)
+{
+    std::vector<db::TDataSet *> dati{&Document.Tree};
+    for (db::TCustomADODataSet *ds : Document.Connection.DataSets())
+        if (ds != &Document.Tree) dati.push_back(ds);
+    return db::ConfirmPendingEdits(dati, true);
+}
 
 void RegistraErroriCalcolo(TErroriCalcoloWindow Finestra) { ErroriCalcolo() = std::move(Finestra); }
 

@@ -50,11 +50,18 @@ struct TFinestraCalcolo {
     std::function<void()> MostraRisultati;
     // The go-to-item request: focus the node and walk the control path.
     std::function<void(int ID, const std::string &Percorso)> VaiA;
-    // Confirms the pending edits of the tree dataset (the page dataset for
-    // the summer load); False when the user cancelled. Empty: the document's
-    // Tree dataset is confirmed with the standard question.
+    // Confirms the pending edits (what the window's page holds typed, then
+    // ConfermaModificheDocumento); False when the user cancelled. Empty:
+    // ConfermaModificheDocumento alone.
     std::function<bool()> ConfermaModifiche;
 };
+
+// Every record of the document left in edit or insert, the tree's first,
+// confirmed with the standard question ("No" cancels them, Cancel answers
+// False). The commands that read the working copy run after it: an edit
+// still pending there (a wall in edit keeps its own transaction open) would
+// be neither calculated nor recoverable after a crash.
+bool ConfermaModificheDocumento(document::TDocument &Document);
 
 // Registration points of windows that other parts of the program supply.
 // The calculation anomalies window ("Anomalie di calcolo"): shows the main

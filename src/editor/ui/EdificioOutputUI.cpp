@@ -101,9 +101,7 @@ void EseguiComandoUscitaFinestra(TComandoUscita Comando, TDocument &Document, co
     TDocument *document = &Document;
     finestra.ConfermaModifiche = Finestra.ConfermaModifiche
                                      ? Finestra.ConfermaModifiche
-                                     : std::function<bool()>([document] {
-                                           return db::ConfirmPendingEdits({&document->Tree}, true);
-                                       });
+                                     : std::function<bool()>([document] { return ConfermaModificheDocumento(*document); });
     EseguiComandoUscita(Comando, Document, finestra);
 }
 

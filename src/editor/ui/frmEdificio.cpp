@@ -646,6 +646,14 @@ TFinestraCalcolo TEdificioForm::FinestraCalcolo()
     TFinestraCalcolo f;
     f.Parent = this;
     f.Tree = &tree_->DBTree;
+    // As "Conferma modifiche" takes them, before the tree is locked: an open
+    // cell editor gives up its text when it loses the focus, the page writes
+    // what its fields hold typed, and every record left in edit is confirmed.
+    f.ConfermaModifiche = [this] {
+        if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+        if (auto *page = qobject_cast<TPageBase *>(tree_->MultiPage->CurrentPage())) page->FlushEdits();
+        return ConfermaModificheDocumento(document_);
+    };
     f.BloccaAlbero = [this] {
         bookmark_ = FocusedID();
         document_.Tree.DisableControls();

@@ -703,7 +703,7 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
     if (recent.HasUnsaved(file)) {
         const std::string workFile = recent.FindUnsaved(file);
         const auto answer =
-            MessageDlg(QString::fromUtf8(DocumentFormTexts::RecoverQuestion), TMsgDlgType::Warning,
+            MessageDlg(QString::fromStdString(RecoverQuestion(file)), TMsgDlgType::Warning,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             throw EAbort();

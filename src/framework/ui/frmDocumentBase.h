@@ -348,10 +348,6 @@ inline constexpr const char *SaveQuestion = "Salvare le modifiche a \"%1\"?";
 inline constexpr const char *DialogOpen =
     "Impossibile aprire il documento perché una finestra di dialogo è aperta. Per continuare, fare click su OK e "
     "chiudere le finestre di dialogo aperte.";
-inline constexpr const char *RecoverQuestion =
-    "È stata rilevata una copia non salvata del documento. \r\nSi desidera aprire la copia non salvata e tentarne "
-    "il ripristino?\r\n\r\nPremere SI per aprire la copia non salvata.\r\nPremere NO per aprire il documento "
-    "salvato.\r\n";
 } // namespace DocumentFormTexts
 
 } // namespace kelvo::framework::ui

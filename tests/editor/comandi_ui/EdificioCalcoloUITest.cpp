@@ -21,11 +21,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kelvo;
 using namespace kelvo::editor;
@@ -212,6 +216,110 @@ TEST_F(CalcoloFinestra, CertificationsAreMadeFirstAndCancellingTheirDialogStopsS
     EXPECT_EQ(ricaricato, 1);
     EXPECT_TRUE(Esiste(document::rfCalcolo));
     EXPECT_FALSE(Esiste(document::rfCalcoloRef)) << "before the 2015 rules only the main engine";
+}
+
+// Ends the process, as a crash would, when the calculation starts writing
+// its results.
+class TUccidiAlSalvataggio : public framework::IWaitSink {
+public:
+    void StepChanged(const std::string &text, bool done) override
+    {
+        if (!done && text == kTestoSalvataggio) ::kill(::getpid(), SIGKILL);
+    }
+};
+
+// Runs Corpo in a child process; answers 128 + the signal that ended it, or
+// its exit code.
+int InFiglio(const std::function<void()> &Corpo)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            Corpo();
+        } catch (...) {
+            ::_exit(98);
+        }
+        ::_exit(99);
+    }
+    int stato = 0;
+    ::waitpid(pid, &stato, 0);
+    return WIFSIGNALED(stato) ? 128 + WTERMSIG(stato) : WEXITSTATUS(stato);
+}
+
+// The program's own document class while it lives.
+struct TClasseDocumento {
+    TClasseDocumento() { framework::RegisterProgramDocumentClass(&document::TDocument::ClassRef()); }
+    ~TClasseDocumento() { framework::RegisterProgramDocumentClass(nullptr); }
+    TClasseDocumento(const TClasseDocumento &) = delete;
+    TClasseDocumento &operator=(const TClasseDocumento &) = delete;
+};
+
+// An edit left pending in a page (typed, not confirmed), then "Calcola", and
+// the program killed while the calculation writes its results: the saved
+// document stays as it was, and the edit is offered for recovery and
+// recovered. A wall keeps its own transaction open while it is edited: left
+// open under the calculation, the kill rolls the edit back. Without any
+// edit, the results being written are a change of their own.
+TEST_F(CalcoloFinestra, AnEditBeforeACalculationKilledWhileItWritesIsRecovered)
+{
+    const int parete = Valore("SELECT ID FROM Strutture WHERE Tipologia = 0").AsInteger();
+    ASSERT_GT(parete, 0);
+    const struct {
+        const char *Caso;
+        db::TQXDataSet document::TDocument::*Dati;
+        const char *Tabella;
+        int ID;
+        const char *Campo;
+        double Valore;
+    } casi[] = {
+        {"a wall's transmittance", &document::TDocument::Strutture, "Strutture", parete, "U", 0.21},
+        {"a room's temperature", &document::TDocument::Stanze, "Stanze", locale, "Ti", 18.0},
+        {"no edit", nullptr, "", 0, "", 0},
+    };
+    const std::string file = Doc("Casa.kvdoc3");
+    const std::string ini = dir + "/config/settings.ini";
+    fs::create_directories(dir + "/config");
+    manager->BackupEnabled = false;
+    manager->SaveDocument(*doc, file);
+    doc.reset();  // the file is free for the next run
+    const std::string salvato = framework::testing::FileBytes(file);
+    const TClasseDocumento classe;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        const std::string sql = std::string("SELECT ") + c.Campo + " FROM " + c.Tabella + " WHERE ID = ?";
+        const int esito = InFiglio([&] {
+            manager->OpenRecentFiles(ini, 10);
+            auto *d = dynamic_cast<document::TDocument *>(manager->OpenDocument(file));
+            if (!d) ::_exit(97);
+            if (c.Dati) {
+                db::TQXDataSet &dati = d->*c.Dati;
+                if (!dati.Active()) dati.Open();
+                if (!dati.Locate("ID", c.ID)) ::_exit(96);
+                dati.Edit();
+                dati.FieldByName(c.Campo).SetValue(c.Valore);
+            }
+            framework::SetWaitSink(std::make_shared<TUccidiAlSalvataggio>());
+            ui::btnCalcolaClick(*d, f);
+        });
+        ASSERT_EQ(esito, 128 + SIGKILL) << "the calculation must reach its results";
+        EXPECT_EQ(framework::testing::FileBytes(file), salvato) << "the saved document was touched";
+
+        framework::TDocsManager dopo;
+        dopo.SetWorkArea(dir + "/area");
+        dopo.OpenRecentFiles(ini, 10);
+        ASSERT_TRUE(dopo.RecentFiles().HasUnsaved(file)) << "the edit has no copy to recover";
+        dopo.OnConfirmRecover = [](const std::string &) { return db::caYes; };
+        framework::TDocumentBase *recuperato = dopo.OpenOrRecoverDocument(file);
+        ASSERT_NE(recuperato, nullptr);
+        if (c.Dati) {
+            EXPECT_DOUBLE_EQ(db::LookupValue(recuperato->Connection, sql, c.ID).AsFloat(), c.Valore)
+                << "the edit was lost";
+        }
+        EXPECT_TRUE(recuperato->IsModified());
+        const std::string copia = recuperato->FileName();
+        dopo.CloseDocument(recuperato);
+        fs::remove(copia);
+    }
 }
 
 } // namespace

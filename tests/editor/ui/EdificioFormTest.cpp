@@ -16,8 +16,12 @@
 #include "editor/ui/certificazione/frmVerificaDati.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "engine/core/Errors.h"
+#include "editor/EdificioCalcolo.h"
 #include "editor/ui/frmEdificio.h"
+#include "editor/ui/involucro/frameEdificioStruttura.h"
+#include "framework/WaitDialog.h"
 #include "framework/ui/framePageBase.h"
+#include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +49,25 @@ namespace {
 
 using Program = kelvo::editor::ui::testing::ProgrammaEdificio;
 using Finestra = kelvo::editor::ui::testing::FinestraEdificio;
+
+// What the working copy holds when the calculation starts writing its results.
+class TAlSalvataggio : public kelvo::framework::IWaitSink {
+public:
+    TAlSalvataggio(kelvo::document::TDocument &d, std::string sql) : d_(d), sql_(std::move(sql)) {}
+    Variant Valore;
+    bool InTransazione = true, Modificato = false;
+    void StepChanged(const std::string &text, bool done) override
+    {
+        if (done || text != kelvo::editor::kTestoSalvataggio) return;
+        Valore = db::LookupValue(d_.Connection, sql_);
+        InTransazione = d_.Connection.InTransaction();
+        Modificato = d_.IsModified();
+    }
+
+private:
+    kelvo::document::TDocument &d_;
+    std::string sql_;
+};
 
 } // namespace
 
@@ -473,6 +497,51 @@ private slots:
                 QVERIFY(!e->isReadOnly());
             }
         }
+    }
+
+    // A layer's thickness typed in the open cell of a wall's grid, neither
+    // the cell nor the wall confirmed, then "Calcola": both are confirmed
+    // first (the cell would give up its text only when the wait window takes
+    // the focus, the wall then left in edit with its transaction open), so
+    // that the calculation reads the edit from a committed working copy and
+    // a crash while it writes its results cannot roll the edit back.
+    void calculateConfirmsAWallLeftInEditFirst()
+    {
+        Program program;
+        program.WithShippedData();
+        const std::string file = program.Doc("casa-alessandria.kvdoc3");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/data/progetti/casa-alessandria.kvdoc3", file);
+        Finestra f;
+        f.Attach(TDocumentFormBase::OpenDocument(QString::fromStdString(file)));
+        QVERIFY(f.form);
+        f.window->show();
+        QApplication::setActiveWindow(f.window->window());
+        QVERIFY(f.Focus(50));
+        auto *parete = f.PaginaCorrente<TEdificioStrutturaFrame>();
+        QVERIFY(parete);
+        // The grid's first row is the inner surface, the next the first layer.
+        const int strato = db::LookupValue(f.doc->Connection,
+                                           "SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 1",
+                                           f.form->FocusedID())
+                               .AsInteger();
+        QVERIFY(strato > 0);
+        QTableWidgetItem *spessore = parete->GridStrati->item(1, 2);
+        parete->GridStrati->setCurrentItem(spessore);
+        parete->GridStrati->editItem(spessore);
+        test::TestProgram::Settle();
+        auto *cella = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(cella && parete->GridStrati->isAncestorOf(cella));
+        cella->selectAll();
+        QTest::keyClicks(cella, "35");
+        auto sink = std::make_shared<TAlSalvataggio>(
+            *f.doc, "SELECT Spessore FROM Strutture_Strati WHERE ID = " + std::to_string(strato));
+        kelvo::framework::SetWaitSink(sink);
+        f.window->btnCalcola->trigger();
+        test::TestProgram::Settle();
+        kelvo::framework::SetWaitSink(nullptr);
+        QCOMPARE(sink->Valore.AsFloat(), 35.0);
+        QVERIFY(!sink->InTransazione);
+        QVERIFY(sink->Modificato);
     }
 
     void goToItemFocusesTheNodeAsked()

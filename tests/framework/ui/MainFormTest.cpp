@@ -150,6 +150,8 @@ private slots:
         const QStringList asked = program.TakeAsked();
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.front().contains("copia non salvata"));
+        // With several documents the question says which.
+        QVERIFY(asked.front().contains(QString::fromStdString("\"" + program.a + "\"")));
         QCOMPARE(WindowNames(), QStringList {"a"});
     }
 
