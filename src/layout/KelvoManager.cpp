@@ -173,7 +173,7 @@ void TKelvoFloor::EndUpdate(bool updateSlabs)
         return;
     FUpdateCount = 0;
     RebuildWallRegion();
-    RebuildRoomRegions();
+    RebuildRoomRegions(true);
     RebuildCoveredRegion();
     RefreshRoofs(false);
     if (updateSlabs)
@@ -185,7 +185,7 @@ void TKelvoFloor::WallsChanged()
     if (FUpdateCount > 0)
         return;
     RebuildWallRegion();
-    RebuildRoomRegions();
+    RebuildRoomRegions(true);
     RebuildCoveredRegion();
     UpdateSlabs();
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <queue>
 
 namespace kelvo::layout::model {
 
@@ -270,6 +271,112 @@ bool PointInRegion(const TRegion *region, const TGridPoint &p)
         if (PointInArea(a, p))
             return true;
     return false;
+}
+
+namespace {
+
+double DistanceToContour(const TContour &c, double x, double y)
+{
+    double best = std::numeric_limits<double>::infinity();
+    const size_t n = c.V.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double ax = c.V[i].P.X, ay = c.V[i].P.Y;
+        const double dx = c.V[(i + 1) % n].P.X - ax, dy = c.V[(i + 1) % n].P.Y - ay;
+        const double l2 = dx * dx + dy * dy;
+        double t = l2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+    }
+    return best;
+}
+
+// Inside by the crossing count alone, for points that are not on the grid.
+bool InsideContour(const TContour &c, double x, double y)
+{
+    bool inside = false;
+    const size_t n = c.V.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = c.V[i].P.X, yi = c.V[i].P.Y, xj = c.V[j].P.X, yj = c.V[j].P.Y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+double SignedDistance(const TArea &area, double x, double y)
+{
+    double d = DistanceToContour(area.Outer, x, y);
+    bool inside = InsideContour(area.Outer, x, y);
+    for (const TContour &h : area.Holes) {
+        d = std::min(d, DistanceToContour(h, x, y));
+        if (InsideContour(h, x, y))
+            inside = false;
+    }
+    return inside ? d : -d;
+}
+
+} // namespace
+
+double SignedDistanceToArea(const TArea &area, const TGridPoint &p)
+{
+    if (area.Outer.V.empty())
+        return -std::numeric_limits<double>::infinity();
+    return SignedDistance(area, p.X, p.Y);
+}
+
+bool AreaInnerPoint(const TArea &area, TGridPoint &point)
+{
+    const TContour &outer = area.Outer;
+    if (outer.V.size() < 3)
+        return false;
+    // Squares over the bounding box, the most promising first (the distance at the centre plus
+    // the half diagonal bounds what the square can hold), split until none can do better.
+    struct TCell {
+        double X, Y, H, D, Max;
+        bool operator<(const TCell &o) const { return Max < o.Max; }
+    };
+    auto cell = [&](double x, double y, double h) {
+        const double d = SignedDistance(area, x, y);
+        return TCell{x, y, h, d, d + h * std::sqrt(2.0)};
+    };
+    const double minX = outer.Box.MinX, minY = outer.Box.MinY;
+    const double w = double(outer.Box.MaxX) - minX, hgt = double(outer.Box.MaxY) - minY;
+    const double size = std::min(w, hgt);
+    if (size <= 0)
+        return false;
+    const double precision = 10;  // grid units: 1 mm
+    std::priority_queue<TCell> queue;
+    for (double x = minX; x < minX + w; x += size)
+        for (double y = minY; y < minY + hgt; y += size)
+            queue.push(cell(x + size / 2, y + size / 2, size / 2));
+    TGridPoint c;
+    double a = 0;
+    TRegion one;
+    one.Areas.push_back(area);
+    TCell best = RegionCentroid(&one, c, a) ? cell(c.X, c.Y, 0) : cell(minX + w / 2, minY + hgt / 2, 0);
+    while (!queue.empty()) {
+        const TCell q = queue.top();
+        queue.pop();
+        if (q.D > best.D)
+            best = q;
+        if (q.Max - best.D <= precision)
+            continue;
+        const double h = q.H / 2;
+        for (double dx : {-h, h})
+            for (double dy : {-h, h})
+                queue.push(cell(q.X + dx, q.Y + dy, h));
+    }
+    // The best grid point near the pole: the four around it.
+    bool found = false;
+    double bestD = 0;
+    for (double fx : {std::floor(best.X), std::ceil(best.X)})
+        for (double fy : {std::floor(best.Y), std::ceil(best.Y)}) {
+            const TGridPoint g{int32_t(fx), int32_t(fy)};
+            const double d = SignedDistanceToArea(area, g);
+            if (d > bestD)
+                bestD = d, point = g, found = true;
+        }
+    return found;
 }
 
 PRegion CopyRegion(const TRegion *region)
