@@ -120,7 +120,8 @@ public:
     const TRegion *WallRegion() const { return FWallRegion.get(); }
     const TRegion *CoveredRegion() const { return FCoveredRegion.get(); }
     void RebuildWallRegion();
-    // After a wall change every room follows the space it had (TKelvoRoom::FollowSpace).
+    // Every room keeps its seed inside it; after a wall change it follows the space it had
+    // (TKelvoRoom::FollowSpace).
     void RebuildRoomRegions(bool wallsChanged = false);
     void RebuildCoveredRegion();
     // The covered region alone, without re-applying the roofs of the floor below.

@@ -171,7 +171,7 @@ void TKelvoRoom::RebuildNetRegion()
 
 void TKelvoRoom::FollowSpace(const TRegion *before)
 {
-    if (!FFloor || !before)
+    if (!FFloor)
         return;
     TGridPoint p;
     if (FNetRegion) {
@@ -181,6 +181,8 @@ void TKelvoRoom::FollowSpace(const TRegion *before)
             FPosition = p;
         return;
     }
+    if (!before)
+        return;
     PRegion free = RegionSubtract(before, FFloor->WallRegion());
     if (!free)
         return;
@@ -490,9 +492,8 @@ void TKelvoFloor::RebuildRoomRegions(bool wallsChanged)
         before.push_back(r->TakeNetRegion());
     for (auto &r : FRooms)
         r->RebuildNetRegion();
-    if (wallsChanged)
-        for (size_t i = 0; i < FRooms.size(); ++i)
-            FRooms[i]->FollowSpace(before[i].get());
+    for (size_t i = 0; i < FRooms.size(); ++i)
+        FRooms[i]->FollowSpace(wallsChanged ? before[i].get() : nullptr);
     // The gross regions look at the rooms across each wall and at the
     // covered region; both are only complete once every net region exists.
     RebuildCoveredRegionOnly();

@@ -249,6 +249,15 @@ TEST_F(RoomFixture, AWallChangeKeepsTheSeedInsideItsRoom)
         {"the end wall moved over the seed", G(9.9, 2),
          [](TKelvoFloor &fl) { fl.GetWall(3)->SetOutline(TKelvoWall::MakeOutline(G(9.7, 0), G(9.7, 4), true, 0.3)); },
          9.7 * 4, true},
+        {"a stored room whose seed lies on a partition's face", G(6, 2),
+         [](TKelvoFloor &fl) {
+             fl.RemoveRoom(fl.GetRoom(0));
+             fl.BeginUpdate();
+             Wall(fl, 6, 0, 6, 4, 0.1, true, uetsPareteInterna);
+             fl.AddRoom(G(6, 2));
+             fl.EndUpdate(true);
+         },
+         6 * 4, true},
         {"a partition away from the seed", G(6, 2),
          [](TKelvoFloor &fl) { Wall(fl, 8, 0, 8, 4, 0.1, false, uetsPareteInterna); }, 7.9 * 4, false},
     };
@@ -257,9 +266,10 @@ TEST_F(RoomFixture, AWallChangeKeepsTheSeedInsideItsRoom)
         TKelvoManager mm;
         TKelvoFloor &fl = *mm.GetFloor(mm.AddFloor());
         Box(fl, 0, 0, 10, 4, 0.3);
-        TKelvoRoom *r = fl.AddRoom(c.seed);
-        ASSERT_NE(r->NetRegion(), nullptr);
+        fl.AddRoom(c.seed);
+        ASSERT_NE(fl.GetRoom(0)->NetRegion(), nullptr);
         c.change(fl);
+        const TKelvoRoom *r = fl.GetRoom(0);
         ASSERT_NE(r->NetRegion(), nullptr);
         EXPECT_NEAR(r->GetArea(), c.area, 1e-9);
         EXPECT_EQ(r->Position() != c.seed, c.moves);
