@@ -478,7 +478,7 @@ struct TEdgeIndex {
         const int32_t slack = 4;
         auto first = std::lower_bound(Edges.begin(), Edges.end(), int64_t(lo) - MaxWidth - slack,
                                       [](const TInputEdge &e, int64_t x) { return e.Box.MinX < x; });
-        const TInputEdge *best = nullptr, *exact = nullptr;
+        const TInputEdge *best = nullptr, *exact = nullptr, *end = nullptr;
         double bestDist = 3.0;
         double mx = (double(v.X) + w.X) / 2, my = (double(v.Y) + w.Y) / 2;
         double rx = double(w.X) - v.X, ry = double(w.Y) - v.Y, rl = std::hypot(rx, ry);
@@ -488,9 +488,13 @@ struct TEdgeIndex {
                 e.Box.MinY > std::max(v.Y, w.Y) + slack)
                 continue;
             if (OnSegment(v, e.A, e.B) && OnSegment(w, e.A, e.B)) {
-                // Of edges lying on one another, the one that names a wall.
-                if (e.Wall)
+                // Of edges lying on one another, the one that names a wall, a wall's face before
+                // another wall's end: where two bodies both reach an inner corner, the room runs
+                // along the face of each up to the corner.
+                if (e.Wall && e.Tag == TagFace)
                     return &e;
+                if (e.Wall && !end)
+                    end = &e;
                 if (!exact)
                     exact = &e;
                 continue;
@@ -509,7 +513,7 @@ struct TEdgeIndex {
             if (d < bestDist)
                 bestDist = d, best = &e;
         }
-        return exact ? exact : best;
+        return end ? end : exact ? exact : best;
     }
 };
 
