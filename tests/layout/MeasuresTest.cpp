@@ -307,6 +307,7 @@ TEST(LShapedPlan, LengthsTheCalculationTakesAndBodiesThatMeet)
     m.EndUpdate();
     ASSERT_NE(room->NetRegion(), nullptr);
     EXPECT_NEAR(room->GetArea(), 96, 1e-9);
+    EXPECT_NEAR(room->GetGrossArea(), (12 + 2 * t) * (9 + 2 * t) - 4 * 3, 1e-9);  // to the outer faces
 
     double axes = 0;
     for (int i = 0; i < f.GetWallCount(); ++i) {
