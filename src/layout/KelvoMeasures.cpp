@@ -414,15 +414,21 @@ namespace {
 
 // At an inner corner of a room the two walls both reach the corner, each along its own room face:
 // the piece of one wall next to the corner lies, across its thickness, in the body of the other
-// (the wall of the room's edge before or after it) and is the room's face all the same.
+// (the wall of the room's edge before or after it, turning away from the room) and is the room's
+// face all the same.
 bool InCornerWall(const TContour &room, int edge, const TQuad &piece)
 {
     const TKelvoWall *own = room.At(edge).Wall;
     const TGridPoint middle{int32_t((int64_t(piece[2].X) + piece[3].X) / 2),
                             int32_t((int64_t(piece[2].Y) + piece[3].Y) / 2)};
+    // The room lies on the left of its edges: a right turn is an inner corner.
+    auto inner = [&](int first) {
+        const TGridPoint a = room.At(first).P, b = room.At(first + 1).P, c = room.At(first + 2).P;
+        return (int64_t(b.X) - a.X) * (int64_t(c.Y) - b.Y) - (int64_t(b.Y) - a.Y) * (int64_t(c.X) - b.X) < 0;
+    };
     for (int j : {edge - 1, edge + 1}) {
         const TKelvoWall *other = room.At(j).Wall;
-        if (!other || other == own)
+        if (!other || other == own || !inner(std::min(j, edge)))
             continue;
         PRegion body = BuildOutline(other->Corners(), nullptr);
         if (body && SignedDistanceToArea(body->Areas.front(), middle) >= 1)
