@@ -500,6 +500,24 @@ void TCADShape::Paint(TCADDevice &device)
         }
         for (TCADShape *c : last)
             c->Paint(device);
+        for (auto &c : FChildren)
+            if (c->HasLabel())
+                c->PaintLabelPass(device);
+    } catch (...) {
+        device.EndShape();
+        throw;
+    }
+    device.EndShape();
+}
+
+void TCADShape::PaintLabelPass(TCADDevice &device)
+{
+    TMatrix4 m;
+    bool skip = false;
+    device.BeginShape(this, m, skip);
+    try {
+        if (!skip && (device.IsExportDevice() ? IsPrintable() : IsShown()))
+            PaintLabelOverlay(device, m);
     } catch (...) {
         device.EndShape();
         throw;

@@ -143,6 +143,11 @@ public:
     virtual void SaveToXml(TXmlWriter *writer);
     virtual void LoadFromXml(TXmlReader *reader);
     virtual bool IsPaintedLast() const { return false; }
+    // A shape with a label paints it in PaintLabelOverlay, once every shape of its parent is
+    // painted: no neighbour's fill covers it.
+    virtual bool HasLabel() const { return false; }
+    virtual void PaintLabelOverlay(TCADDevice &, const TMatrix4 &) {}
+    void PaintLabelPass(TCADDevice &device);
     void BeginUpdate() { ++FUpdateCount; }
     virtual void EndUpdate();
     virtual void Paint(TCADDevice &device);

@@ -173,7 +173,7 @@ void TKelvoFloor::EndUpdate(bool updateSlabs)
         return;
     FUpdateCount = 0;
     RebuildWallRegion();
-    RebuildRoomRegions();
+    RebuildRoomRegions(true);
     RebuildCoveredRegion();
     RefreshRoofs(false);
     if (updateSlabs)
@@ -185,7 +185,7 @@ void TKelvoFloor::WallsChanged()
     if (FUpdateCount > 0)
         return;
     RebuildWallRegion();
-    RebuildRoomRegions();
+    RebuildRoomRegions(true);
     RebuildCoveredRegion();
     UpdateSlabs();
 }
@@ -443,6 +443,40 @@ void TKelvoFloor::RebuildWallRegion()
             reinsert(h);
     }
     FWallRegion = std::move(result);
+}
+
+bool TKelvoFloor::DrawnWallBody(const TKelvoWall *wall, PRegion &drawn) const
+{
+    drawn.reset();
+    auto box = [](const TQuad &q) {
+        TGridBox b{q[0].X, q[0].Y, q[0].X, q[0].Y};
+        for (const TGridPoint &p : q) {
+            b.MinX = std::min(b.MinX, p.X), b.MaxX = std::max(b.MaxX, p.X);
+            b.MinY = std::min(b.MinY, p.Y), b.MaxY = std::max(b.MaxY, p.Y);
+        }
+        return b;
+    };
+    const TGridBox own = box(wall->Corners());
+    PRegion before;
+    for (const auto &w : FWalls) {
+        if (w.get() == wall)
+            break;
+        const TGridBox b = box(w->Corners());
+        // Bodies that only touch share no area.
+        if (b.MinX >= own.MaxX || b.MaxX <= own.MinX || b.MinY >= own.MaxY || b.MaxY <= own.MinY)
+            continue;
+        if (PRegion o = BuildOutline(w->Corners(), nullptr))
+            before = before ? RegionUnion(before.get(), o.get()) : std::move(o);
+    }
+    PRegion body = BuildOutline(wall->Corners(), nullptr);
+    if (!body || !before)
+        return false;
+    drawn = RegionSubtract(body.get(), before.get());
+    if (drawn && RegionDoubleArea(drawn.get()) == RegionDoubleArea(body.get())) {
+        drawn.reset();
+        return false;
+    }
+    return true;
 }
 
 void TKelvoFloor::RebuildCoveredRegionOnly()

@@ -120,7 +120,9 @@ public:
     const TRegion *WallRegion() const { return FWallRegion.get(); }
     const TRegion *CoveredRegion() const { return FCoveredRegion.get(); }
     void RebuildWallRegion();
-    void RebuildRoomRegions();
+    // Every room keeps its seed inside it; after a wall change it follows the space it had
+    // (TKelvoRoom::FollowSpace).
+    void RebuildRoomRegions(bool wallsChanged = false);
     void RebuildCoveredRegion();
     // The covered region alone, without re-applying the roofs of the floor below.
     void RebuildCoveredRegionOnly();
@@ -131,6 +133,11 @@ public:
     void UpdateSlabs();
     bool IsOnCoveredBoundary(const TKelvoWall *wall) const;
     bool IsCoveredBoundaryEdge(const TGridPoint &a, const TGridPoint &b) const;
+    // The part of the wall's body its fill covers on the plan: what the walls before it in the
+    // list leave of it, so that no two fills overlap where two bodies both reach a corner (at an
+    // inner corner of the building each wall runs along its room to the corner). False when no
+    // wall before it overlaps it: the whole body is drawn.
+    bool DrawnWallBody(const TKelvoWall *wall, PRegion &drawn) const;
     bool BordersZonaTipo3Room(const TKelvoWall *wall) const;
     TKelvoFloor *FloorBelow() const;
     TKelvoFloor *FloorAbove() const;

@@ -410,6 +410,35 @@ TRoofShare TKelvoRoom::GetRoofShare(int index) const
     return FRoofList[size_t(index)];
 }
 
+namespace {
+
+// At an inner corner of a room the two walls both reach the corner, each along its own room face:
+// the piece of one wall next to the corner lies, across its thickness, in the body of the other
+// (the wall of the room's edge before or after it, turning away from the room) and is the room's
+// face all the same.
+bool InCornerWall(const TContour &room, int edge, const TQuad &piece)
+{
+    const TKelvoWall *own = room.At(edge).Wall;
+    const TGridPoint middle{int32_t((int64_t(piece[2].X) + piece[3].X) / 2),
+                            int32_t((int64_t(piece[2].Y) + piece[3].Y) / 2)};
+    // The room lies on the left of its edges: a right turn is an inner corner.
+    auto inner = [&](int first) {
+        const TGridPoint a = room.At(first).P, b = room.At(first + 1).P, c = room.At(first + 2).P;
+        return (int64_t(b.X) - a.X) * (int64_t(c.Y) - b.Y) - (int64_t(b.Y) - a.Y) * (int64_t(c.X) - b.X) < 0;
+    };
+    for (int j : {edge - 1, edge + 1}) {
+        const TKelvoWall *other = room.At(j).Wall;
+        if (!other || other == own || !inner(std::min(j, edge)))
+            continue;
+        PRegion body = BuildOutline(other->Corners(), nullptr);
+        if (body && SignedDistanceToArea(body->Areas.front(), middle) >= 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TKelvoRoom::UpdateWallList()
 {
     FWallList.clear();
@@ -420,8 +449,22 @@ void TKelvoRoom::UpdateWallList()
     const double compass = m ? m->CompassAngle : 0;
     const std::vector<TKelvoRoom *> rooms = FFloor->Rooms();
     const double b = GetFloorThickness(), c1 = GetCeilingThickness(false), c2 = GetCeilingThickness(true);
+    // A piece at an inner corner is one record with the piece of its wall beside it along the
+    // same room edge: b continues a along the room (a.P[0] == b.P[1]).
+    auto join = [&](TWallSegment &a, const TWallSegment &b2) {
+        a.P[0] = b2.P[0];
+        a.P[3] = b2.P[3];
+        a.GrossArea = a.Wall->GetFaceArea(a.P, true, c1, b);
+        a.NetArea = a.Wall->GetFaceArea(a.P, false, c2, 0);
+        a.MeanHeight = a.GrossArea / EdgeLength(a.P[0], a.P[1]);
+    };
+    auto joins = [](const TWallSegment &a, bool aCorner, const TWallSegment &b2, bool bCorner) {
+        return (aCorner || bCorner) && a.Wall == b2.Wall && a.AdjacentRoom == b2.AdjacentRoom && a.P[0] == b2.P[1] &&
+               Collinear(a.P[1], a.P[0], b2.P[0]);
+    };
     auto walk = [&](const TContour &c) {
         const size_t k = FWallList.size();
+        std::vector<bool> corner;  // of each record of this contour
         for (int i = 0; i < c.Count(); ++i) {
             TKelvoWall *w = c.At(i).Wall;
             if (!w)
@@ -431,8 +474,12 @@ void TKelvoRoom::UpdateWallList()
                 continue;
             const TQuad &p = *q;
             TKelvoRoom *far = FindRoomByEdge(rooms, p[2], p[3]);
-            if (!far && !RegionHasEdge(FFloor->CoveredRegion(), p[2], p[3]))
-                continue;  // against other wall material
+            bool inCorner = false;
+            if (!far && !RegionHasEdge(FFloor->CoveredRegion(), p[2], p[3])) {
+                if (!InCornerWall(c, i, p))
+                    continue;  // against other wall material
+                inCorner = true;
+            }
             if (far == this)
                 continue;
             TWallSegment s;
@@ -442,10 +489,22 @@ void TKelvoRoom::UpdateWallList()
             s.AdjacentRoom = far;
             s.GrossArea = w->GetFaceArea(p, true, c1, b);
             s.NetArea = w->GetFaceArea(p, false, c2, 0);
+            if (FWallList.size() > k && joins(FWallList.back(), corner.back(), s, inCorner)) {
+                join(FWallList.back(), s);
+                corner.back() = false;
+                continue;
+            }
             if (std::min(s.GrossArea, s.NetArea) < 0.2)
                 continue;
             s.MeanHeight = s.GrossArea / EdgeLength(p[0], p[1]);
             FWallList.push_back(s);
+            corner.push_back(inCorner);
+        }
+        // The contour's last record may continue into its first.
+        if (FWallList.size() > k + 1 && joins(FWallList.back(), corner.back(), FWallList[k], corner.front())) {
+            join(FWallList.back(), FWallList[k]);
+            FWallList[k] = FWallList.back();
+            FWallList.pop_back();
         }
         if (FWallList.empty())
             return;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <queue>
 
 namespace kelvo::layout::model {
 
@@ -272,6 +273,112 @@ bool PointInRegion(const TRegion *region, const TGridPoint &p)
     return false;
 }
 
+namespace {
+
+double DistanceToContour(const TContour &c, double x, double y)
+{
+    double best = std::numeric_limits<double>::infinity();
+    const size_t n = c.V.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double ax = c.V[i].P.X, ay = c.V[i].P.Y;
+        const double dx = c.V[(i + 1) % n].P.X - ax, dy = c.V[(i + 1) % n].P.Y - ay;
+        const double l2 = dx * dx + dy * dy;
+        double t = l2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+    }
+    return best;
+}
+
+// Inside by the crossing count alone, for points that are not on the grid.
+bool InsideContour(const TContour &c, double x, double y)
+{
+    bool inside = false;
+    const size_t n = c.V.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = c.V[i].P.X, yi = c.V[i].P.Y, xj = c.V[j].P.X, yj = c.V[j].P.Y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+double SignedDistance(const TArea &area, double x, double y)
+{
+    double d = DistanceToContour(area.Outer, x, y);
+    bool inside = InsideContour(area.Outer, x, y);
+    for (const TContour &h : area.Holes) {
+        d = std::min(d, DistanceToContour(h, x, y));
+        if (InsideContour(h, x, y))
+            inside = false;
+    }
+    return inside ? d : -d;
+}
+
+} // namespace
+
+double SignedDistanceToArea(const TArea &area, const TGridPoint &p)
+{
+    if (area.Outer.V.empty())
+        return -std::numeric_limits<double>::infinity();
+    return SignedDistance(area, p.X, p.Y);
+}
+
+bool AreaInnerPoint(const TArea &area, TGridPoint &point)
+{
+    const TContour &outer = area.Outer;
+    if (outer.V.size() < 3)
+        return false;
+    // Squares over the bounding box, the most promising first (the distance at the centre plus
+    // the half diagonal bounds what the square can hold), split until none can do better.
+    struct TCell {
+        double X, Y, H, D, Max;
+        bool operator<(const TCell &o) const { return Max < o.Max; }
+    };
+    auto cell = [&](double x, double y, double h) {
+        const double d = SignedDistance(area, x, y);
+        return TCell{x, y, h, d, d + h * std::sqrt(2.0)};
+    };
+    const double minX = outer.Box.MinX, minY = outer.Box.MinY;
+    const double w = double(outer.Box.MaxX) - minX, hgt = double(outer.Box.MaxY) - minY;
+    const double size = std::min(w, hgt);
+    if (size <= 0)
+        return false;
+    const double precision = 10;  // grid units: 1 mm
+    std::priority_queue<TCell> queue;
+    for (double x = minX; x < minX + w; x += size)
+        for (double y = minY; y < minY + hgt; y += size)
+            queue.push(cell(x + size / 2, y + size / 2, size / 2));
+    TGridPoint c;
+    double a = 0;
+    TRegion one;
+    one.Areas.push_back(area);
+    TCell best = RegionCentroid(&one, c, a) ? cell(c.X, c.Y, 0) : cell(minX + w / 2, minY + hgt / 2, 0);
+    while (!queue.empty()) {
+        const TCell q = queue.top();
+        queue.pop();
+        if (q.D > best.D)
+            best = q;
+        if (q.Max - best.D <= precision)
+            continue;
+        const double h = q.H / 2;
+        for (double dx : {-h, h})
+            for (double dy : {-h, h})
+                queue.push(cell(q.X + dx, q.Y + dy, h));
+    }
+    // The best grid point near the pole: the four around it.
+    bool found = false;
+    double bestD = 0;
+    for (double fx : {std::floor(best.X), std::ceil(best.X)})
+        for (double fy : {std::floor(best.Y), std::ceil(best.Y)}) {
+            const TGridPoint g{int32_t(fx), int32_t(fy)};
+            const double d = SignedDistanceToArea(area, g);
+            if (d > bestD)
+                bestD = d, point = g, found = true;
+        }
+    return found;
+}
+
 PRegion CopyRegion(const TRegion *region)
 {
     if (!region)
@@ -371,7 +478,7 @@ struct TEdgeIndex {
         const int32_t slack = 4;
         auto first = std::lower_bound(Edges.begin(), Edges.end(), int64_t(lo) - MaxWidth - slack,
                                       [](const TInputEdge &e, int64_t x) { return e.Box.MinX < x; });
-        const TInputEdge *best = nullptr, *exact = nullptr;
+        const TInputEdge *best = nullptr, *exact = nullptr, *end = nullptr;
         double bestDist = 3.0;
         double mx = (double(v.X) + w.X) / 2, my = (double(v.Y) + w.Y) / 2;
         double rx = double(w.X) - v.X, ry = double(w.Y) - v.Y, rl = std::hypot(rx, ry);
@@ -381,9 +488,13 @@ struct TEdgeIndex {
                 e.Box.MinY > std::max(v.Y, w.Y) + slack)
                 continue;
             if (OnSegment(v, e.A, e.B) && OnSegment(w, e.A, e.B)) {
-                // Of edges lying on one another, the one that names a wall.
-                if (e.Wall)
+                // Of edges lying on one another, the one that names a wall, a wall's face before
+                // another wall's end: where two bodies both reach an inner corner, the room runs
+                // along the face of each up to the corner.
+                if (e.Wall && e.Tag == TagFace)
                     return &e;
+                if (e.Wall && !end)
+                    end = &e;
                 if (!exact)
                     exact = &e;
                 continue;
@@ -402,7 +513,7 @@ struct TEdgeIndex {
             if (d < bestDist)
                 bestDist = d, best = &e;
         }
-        return exact ? exact : best;
+        return end ? end : exact ? exact : best;
     }
 };
 

@@ -115,6 +115,12 @@ bool BoxInBox(const TGridBox &inner, const TGridBox &outer);
 // A point of an outer contour and of none of its holes.
 bool PointInArea(const TArea &area, const TGridPoint &p);
 bool PointInRegion(const TRegion *region, const TGridPoint &p);
+// Grid units from p to the nearest edge of the area (outer contour and holes), positive when p
+// lies inside the area, negative outside, 0 on an edge.
+double SignedDistanceToArea(const TArea &area, const TGridPoint &p);
+// The grid point of the area farthest from its edges (its pole of inaccessibility, to 1 mm): the
+// place for a label. False when the area holds no grid point off its edges.
+bool AreaInnerPoint(const TArea &area, TGridPoint &point);
 
 PRegion CopyRegion(const TRegion *region);
 PRegion MakeRegion(TContour outer);

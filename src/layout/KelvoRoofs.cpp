@@ -266,7 +266,17 @@ void TKelvoRoof::DoSetPoints(const TKelvoRoofPoints &given, bool forceClip, bool
         normal = {0, 0, 1}, origin = {0, 0, 0};
     FRegion = std::move(region);
     if (FRegion && !FRegion->Areas.empty()) {
-        const TContour &c = FRegion->Areas.front().Outer;
+        TContour &c = FRegion->Areas.front().Outer;
+        // The clip's contour may start anywhere: it starts again at the first given node that
+        // survives, so that every node keeps its place in the list (the vertex grid shows the
+        // nodes by index, and a typed value goes to the node of its row).
+        for (const TGridPoint &p : s.Points) {
+            auto at = std::find_if(c.V.begin(), c.V.end(), [&](const TRegionVertex &v) { return v.P == p; });
+            if (at != c.V.end()) {
+                RotateContour(c, int(at - c.V.begin()));
+                break;
+            }
+        }
         KelvoAssert(c.Count() >= 3, "roof contour of three vertices");
         TKelvoRoofPoints nodes;
         for (const TRegionVertex &v : c.V)

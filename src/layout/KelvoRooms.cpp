@@ -169,6 +169,44 @@ void TKelvoRoom::RebuildNetRegion()
         FNetRegion = FFloor->BuildRoomRegion(this, FPosition);
 }
 
+void TKelvoRoom::FollowSpace(const TRegion *before)
+{
+    if (!FFloor)
+        return;
+    TGridPoint p;
+    if (FNetRegion) {
+        // A seed on the room's edge: the label drawn from it would lie in the next room.
+        const TArea &a = FNetRegion->Areas.front();
+        if (SignedDistanceToArea(a, FPosition) < 1 && AreaInnerPoint(a, p))
+            FPosition = p;
+        return;
+    }
+    if (!before)
+        return;
+    PRegion free = RegionSubtract(before, FFloor->WallRegion());
+    if (!free)
+        return;
+    std::vector<const TArea *> parts;
+    for (const TArea &a : free->Areas)
+        parts.push_back(&a);
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const TArea *a, const TArea *b) { return AreaEntryArea(a) > AreaEntryArea(b); });
+    for (const TArea *a : parts) {
+        if (!AreaInnerPoint(*a, p))
+            continue;
+        PRegion space = FFloor->BuildRoomRegion(this, p);
+        if (!space)
+            continue;
+        // The middle of the whole space the room now takes, not only of the part it kept.
+        TGridPoint q;
+        if (AreaInnerPoint(space->Areas.front(), q) && SignedDistanceToArea(space->Areas.front(), q) >= 1)
+            p = q;
+        FPosition = p;
+        FNetRegion = FFloor->BuildRoomRegion(this, FPosition);
+        return;
+    }
+}
+
 void TKelvoRoom::BuildGrossRegion()
 {
     FGrossRegion.reset();
@@ -447,12 +485,15 @@ PRegion TKelvoFloor::BuildRoomRegion(const TKelvoRoom *room, const TGridPoint &p
     return r;
 }
 
-void TKelvoFloor::RebuildRoomRegions()
+void TKelvoFloor::RebuildRoomRegions(bool wallsChanged)
 {
+    std::vector<PRegion> before;
     for (auto &r : FRooms)
-        r->FreeNetRegion();
+        before.push_back(r->TakeNetRegion());
     for (auto &r : FRooms)
         r->RebuildNetRegion();
+    for (size_t i = 0; i < FRooms.size(); ++i)
+        FRooms[i]->FollowSpace(wallsChanged ? before[i].get() : nullptr);
     // The gross regions look at the rooms across each wall and at the
     // covered region; both are only complete once every net region exists.
     RebuildCoveredRegionOnly();

@@ -44,6 +44,12 @@ public:
     void RebuildNetRegion();
     void BuildGrossRegion();
     void FreeNetRegion() { FNetRegion.reset(); }
+    PRegion TakeNetRegion() { return std::move(FNetRegion); }
+    // A seed on the room's edge moves inside the room, where its label is drawn. After a wall
+    // change, with the space the room had before it (none otherwise), a seed left in a wall's
+    // body moves into the largest free part of that space, which the room takes again. A seed
+    // strictly inside its room stays where it is.
+    void FollowSpace(const TRegion *before);
     // The net region has the edge b -> a.
     bool HasEdge(const TGridPoint &a, const TGridPoint &b) const;
     bool ContainsContour(const TContour &c) const;

@@ -1044,9 +1044,33 @@ void TCADWall::PaintOverlay(TCADDevice &device, const cad::TMatrix4 &matrix)
     device.Pen.SetStyle(5);
     const cad::TMatrix4 inv = Inverse(matrix);
     TAVector3 pts;
-    for (const TVector3 &c : Corners)
-        pts.push_back(VectorTransform(c, inv));
-    device.DrawPolygon(pts, 4, 0, false);
+    auto *straight = dynamic_cast<model::TKelvoWall *>(Model);
+    model::PRegion drawn;
+    if (!straight || !straight->Floor() || !straight->Floor()->DrawnWallBody(straight, drawn)) {
+        for (const TVector3 &c : Corners)
+            pts.push_back(VectorTransform(c, inv));
+        device.DrawPolygon(pts, 4, 0, false);
+        return;
+    }
+    // The part the walls before it leave: each contour closed by its first point, as rooms are.
+    if (!drawn)
+        return;
+    TCADIndexList runs;
+    auto add = [&](const model::TContour &c) {
+        for (const model::TRegionVertex &v : c.V)
+            pts.push_back(VectorTransform(Plane.PlaneToWorld(TKelvoOutlineManager::PointFromGrid(v.P)), inv));
+        pts.push_back(VectorTransform(Plane.PlaneToWorld(TKelvoOutlineManager::PointFromGrid(c.V[0].P)), inv));
+        runs.Add(c.Count() + 1);
+    };
+    for (const model::TArea &a : drawn->Areas) {
+        add(a.Outer);
+        for (const model::TContour &h : a.Holes)
+            add(h);
+    }
+    if (runs.Count() == 1)
+        device.DrawPolygon(pts, int(pts.size()), 0, false);
+    else
+        device.DrawPolyPolygon(pts, runs.Items);
 }
 
 void TCADWall::GetOSnapPoints(TCADDevice &device, TOSnapPointList &list, TOSnapHitTests kinds, int tolerance,

@@ -336,6 +336,8 @@ public:
     cad::TCADRegion CreateHitRegion(TCADDevice &device) override;
     void UpdateHandles(TCADDevice &device) override;
     void PaintOverlay(TCADDevice &device, const cad::TMatrix4 &matrix) override;
+    bool HasLabel() const override { return true; }
+    void PaintLabelOverlay(TCADDevice &device, const cad::TMatrix4 &matrix) override;
     bool IsInPickVolume(TCADDevice &device) override;
     void PaintDragging(TCADDevice &device) override;
     void ApplyDrag() override;
@@ -349,6 +351,9 @@ public:
 
     void SetSeedPoint(const TVector3 &p);
     void MoveTo(const TVector3 &p);
+    // Where the room is: its model room's seed, which the floor moves back into the room when a
+    // wall change leaves it out (SeedPoint until there is a model room).
+    TVector3 Position() const;
     double GetArea() const;
     void PaintRoom(TCADDevice &device, const TVector3 &point, const model::TRegion *region);
     void PaintLabel(TCADDevice &device, const TVector3 &point);
@@ -372,6 +377,8 @@ public:
     double Power = -1;
 
 private:
+    bool ShowsGhost() const;
+    void PaintFill(TCADDevice &device, const model::TRegion *region);
     // The label fitted into Region (the room's, or the drag ghost's).
     void PaintLabel(TCADDevice &device, const TVector3 &point, const model::TRegion *region);
 };

@@ -609,7 +609,7 @@ void TCADRoom::SetSeedPoint(const TVector3 &p)
 
 void TCADRoom::MoveTo(const TVector3 &p)
 {
-    if (!VectorEqual(p, SeedPoint))
+    if (!VectorEqual(p, Position()))
         SetSeedPoint(p);
 }
 
@@ -617,7 +617,7 @@ double TCADRoom::GetArea() const { return Model ? Model->GetArea() : 0; }
 
 void TCADRoom::SetDocRect(TCADDevice &, const TVector3 &point, const TVector3 &) { SetSeedPoint(point); }
 
-void TCADRoom::ApplyDrag() { SetSeedPoint(VectorAdd(DragOrigin, SeedPoint)); }
+void TCADRoom::ApplyDrag() { SetSeedPoint(VectorAdd(DragOrigin, Position())); }
 
 void TCADRoom::UpdateHandles(TCADDevice &)
 {
@@ -627,17 +627,33 @@ void TCADRoom::UpdateHandles(TCADDevice &)
     HandlePainter()->Outline.clear();
 }
 
-void TCADRoom::PaintOverlay(TCADDevice &device, const cad::TMatrix4 &)
+TVector3 TCADRoom::Position() const
+{
+    return Model ? Plane.PlaneToWorld(TKelvoOutlineManager::PointFromGrid(Model->Position())) : SeedPoint;
+}
+
+// A selected room being dragged or placed shows its ghost instead.
+bool TCADRoom::ShowsGhost() const
 {
     TCADDocument *d = Document();
-    if (d && Selected() && (d->State() == stDragShapes || d->State() == stInsert || d->State() == stPlace))
-        return;
-    PaintRoom(device, SeedPoint, Model ? Model->NetRegion() : nullptr);
+    return d && Selected() && (d->State() == stDragShapes || d->State() == stInsert || d->State() == stPlace);
+}
+
+void TCADRoom::PaintOverlay(TCADDevice &device, const cad::TMatrix4 &)
+{
+    if (!ShowsGhost())
+        PaintFill(device, Model ? Model->NetRegion() : nullptr);
+}
+
+void TCADRoom::PaintLabelOverlay(TCADDevice &device, const cad::TMatrix4 &)
+{
+    if (!ShowsGhost())
+        PaintLabel(device, Position(), Model ? Model->NetRegion() : nullptr);
 }
 
 void TCADRoom::PaintDragging(TCADDevice &device)
 {
-    const TVector3 q = SnapToGrid(Plane, VectorAdd(DragOrigin, SeedPoint));
+    const TVector3 q = SnapToGrid(Plane, VectorAdd(DragOrigin, Position()));
     model::PRegion region;
     if (Model && Document() && Document()->GetSelectedCount() == 1)
         region = Model->Floor()->BuildRoomRegion(Model, WorldToGrid(Plane, q));
@@ -647,6 +663,12 @@ void TCADRoom::PaintDragging(TCADDevice &device)
 }
 
 void TCADRoom::PaintRoom(TCADDevice &device, const TVector3 &point, const model::TRegion *region)
+{
+    PaintFill(device, region);
+    PaintLabel(device, point, region);
+}
+
+void TCADRoom::PaintFill(TCADDevice &device, const model::TRegion *region)
 {
     model::TKelvoRoom *low = Lowest();
     if (region && IsEditableLayer(this) && ShowFill) {
@@ -696,7 +718,6 @@ void TCADRoom::PaintRoom(TCADDevice &device, const TVector3 &point, const model:
         else if (n > 2)
             device.DrawPolyPolygon(pts, runs.Items);
     }
-    PaintLabel(device, point, region);
 }
 
 void TCADRoom::PaintLabel(TCADDevice &device, const TVector3 &point)
@@ -831,10 +852,10 @@ cad::TCADRegion TCADRoom::CreateHitRegion(TCADDevice &device)
         return r;
     }
     const double z = device.GetZoomFactor(), s = z > 0 ? 3 / z : 0;
-    return TCADRegion(ScreenPoints(device, {VectorAdd(SeedPoint, PlanVector(Plane, -s, -s)),
-                                            VectorAdd(SeedPoint, PlanVector(Plane, s, -s)),
-                                            VectorAdd(SeedPoint, PlanVector(Plane, s, s)),
-                                            VectorAdd(SeedPoint, PlanVector(Plane, -s, s))}));
+    return TCADRegion(ScreenPoints(device, {VectorAdd(Position(), PlanVector(Plane, -s, -s)),
+                                            VectorAdd(Position(), PlanVector(Plane, s, -s)),
+                                            VectorAdd(Position(), PlanVector(Plane, s, s)),
+                                            VectorAdd(Position(), PlanVector(Plane, -s, s))}));
 }
 
 bool TCADRoom::IsInPickVolume(TCADDevice &device)
@@ -846,7 +867,7 @@ bool TCADRoom::IsInPickVolume(TCADDevice &device)
                                               Plane.PlaneToWorld(TKelvoOutlineManager::PointFromGrid({b.MaxX, b.MaxY}))},
                                          nullptr);
     }
-    return device.BoxMeetsPickVolume(TBox{SeedPoint, SeedPoint}, nullptr);
+    return device.BoxMeetsPickVolume(TBox{Position(), Position()}, nullptr);
 }
 
 Variant TCADRoom::GetPropValue(int index)

@@ -28,12 +28,14 @@ public:
     std::vector<TRecordedPrimitive> Records;
     std::vector<TMatrix4> MatrixStack;
     bool Overlays = true;
+    bool ExportDevice = false;  // paints as a print or an export does
 
     int DragDrops = 0;  // platform drags begun
 
     std::string GetDeviceName() const override { return "Recording"; }
     void BeginDragDrop() override { ++DragDrops; }
     bool RepaintsOverlays() const override { return Overlays; }
+    bool IsExportDevice() const override { return ExportDevice; }
     void BeginShape(TCADShape *shape, TMatrix4 &matrix, bool &skip) override
     {
         TCADDevice::BeginShape(shape, matrix, skip);

@@ -279,3 +279,74 @@ TEST_F(Stack, FreeStandingWallIsOneRun)
 }
 
 } // namespace
+
+namespace {
+
+// An L-shaped house as the wall chain draws it: a 12 x 9 m room with a 4 x 3 m notch, walls
+// 0.33 m thick drawn clockwise along the room with their bodies outside, each running over the
+// outer corner at its end. The walls' axes add up to 43,65 m (42 m of room faces and five outer
+// corners) against a centreline of 43,32 m. The calculation takes neither: each wall piece along
+// the room has its net area over the room face (42 m in all) and its gross area over the outer
+// face (the room face corrected at each corner by the other wall's thickness: 44,64 m in all,
+// the inner corner taking 2 x 0,33 m off). On the plan the two bodies that both reach the inner
+// corner are drawn meeting there, not over each other.
+TEST(LShapedPlan, LengthsTheCalculationTakesAndBodiesThatMeet)
+{
+    TestSettings settings;
+    TKelvoManager m{&settings};
+    TKelvoFloor &f = *m.GetFloor(m.AddFloor());
+    const double t = 0.33;
+    m.BeginUpdate();
+    Wall(f, 0, 9, 12 + t, 9, t, false);     // north
+    Wall(f, 12, 9, 12, 3 - t, t, false);    // east
+    Wall(f, 12, 3, 8, 3, t, false);         // the notch's north side, ending at the inner corner
+    Wall(f, 8, 3, 8, -t, t, false);         // the notch's west side, from the inner corner
+    Wall(f, 8, 0, -t, 0, t, false);         // south
+    Wall(f, 0, 0, 0, 9 + t, t, false);      // west
+    TKelvoRoom *room = f.AddRoom(G(2, 5));
+    m.EndUpdate();
+    ASSERT_NE(room->NetRegion(), nullptr);
+    EXPECT_NEAR(room->GetArea(), 96, 1e-9);
+    EXPECT_NEAR(room->GetGrossArea(), (12 + 2 * t) * (9 + 2 * t) - 4 * 3, 1e-9);  // to the outer faces
+
+    double axes = 0;
+    for (int i = 0; i < f.GetWallCount(); ++i) {
+        const TKelvoWall *w = f.GetWall(i);
+        axes += std::hypot(w->GetP2().X - w->GetP1().X, w->GetP2().Y - w->GetP1().Y) / 10000;
+    }
+    EXPECT_NEAR(axes, 43.65, 1e-9);
+
+    room->UpdateWallList();
+    ASSERT_EQ(room->GetWallSegmentCount(), 6);
+    const double h = 3.0;  // the top floor's storey, no slabs
+    double length = 0, net = 0, gross = 0;
+    for (int i = 0; i < room->GetWallSegmentCount(); ++i) {
+        const TWallSegment s = room->GetWallSegment(i);
+        length += WallSegmentLength(s);
+        net += WallSegmentArea(s, false);
+        gross += WallSegmentArea(s, true);
+    }
+    EXPECT_NEAR(length, 42, 1e-9);
+    EXPECT_NEAR(net, 42 * h, 1e-6);
+    EXPECT_NEAR(gross, (42 + 8 * t) * h, 1e-6);
+
+    // The drawn bodies: none over another, all of them the walls' union.
+    std::vector<PRegion> drawn;
+    for (int i = 0; i < f.GetWallCount(); ++i) {
+        PRegion d;
+        if (!f.DrawnWallBody(f.GetWall(i), d))
+            d = BuildOutline(f.GetWall(i)->Corners(), nullptr);
+        ASSERT_NE(d, nullptr) << "wall " << i;
+        drawn.push_back(std::move(d));
+    }
+    double sum = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        sum += RegionArea(drawn[i].get());
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_EQ(RegionArea(RegionIntersection(drawn[i].get(), drawn[j].get()).get()), 0)
+                << "walls " << i << " and " << j;
+    }
+    EXPECT_NEAR(sum, RegionArea(f.WallRegion()), 1e-9);
+}
+
+} // namespace

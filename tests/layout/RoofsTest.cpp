@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <functional>
 
 using namespace kelvo::layout::model;
 using namespace kelvo::layout::model::test;
@@ -233,6 +235,61 @@ TEST_F(RoofFixture, RoofWindowInARoom)
     TKelvoRoofWindow *across = r->AddRoofWindow(G(4, 1), 9, 1.0, 0.8);  // over the right wall
     EXPECT_TRUE(in->IsInRoom(*room));
     EXPECT_FALSE(across->IsInRoom(*room));
+}
+
+} // namespace
+
+namespace {
+
+// Editing one node keeps every other node at its place in the list (the vertex grid shows the
+// nodes by index), whatever the polygon kit does when the roof is clipped by another roof of the
+// floor or by the floor above.
+TEST_F(RoofFixture, AnEditKeepsTheOrderOfTheNodes)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TKelvoManager &, TKelvoFloor &)> besides;
+    } cases[] = {
+        {"alone", [](TKelvoManager &, TKelvoFloor &) {}},
+        {"beside another roof",
+         [](TKelvoManager &, TKelvoFloor &f) { f.AddRoof(Square(20, 0, 26, 4, {3, 3, 3, 3}), 1, 0.3); }},
+        {"under a floor above clear of it",
+         [](TKelvoManager &mm, TKelvoFloor &) { Box(*mm.GetFloor(mm.AddFloor()), 30, 0, 34, 4, 0.3); }},
+        {"partly under the floor above",
+         [](TKelvoManager &mm, TKelvoFloor &) { Box(*mm.GetFloor(mm.AddFloor()), 6.8, 1, 12, 5, 0.3); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TKelvoManager mm;
+        TKelvoFloor &f = *mm.GetFloor(mm.AddFloor());
+        c.besides(mm, f);
+        // Drawn from its top right corner, as a user may.
+        TKelvoRoof *r = f.AddRoof(Nodes({G(6, 6), G(0, 6), G(0, 0), G(6, 0), G(7, 3)}, {5, 5, 3, 3, 4}), 1, 0.3);
+        ASSERT_NE(r->Region(), nullptr);
+        const std::vector<TGridPoint> before = r->Nodes().Points;
+        for (int i = 0; i < r->Nodes().Count(); ++i) {
+            TKelvoRoofPoints s = r->Nodes();
+            TGridPoint p = s.GetPoint(i);
+            p.X += MetersToGrid(0.5);
+            s.SetPoint(i, p);
+            r->SetPoints(s);
+            // The nodes the clip leaves keep their order, the first of them first; those it adds
+            // come in between.
+            std::vector<TGridPoint> kept, given;
+            for (const TGridPoint &q : r->Nodes().Points)
+                if (std::find(s.Points.begin(), s.Points.end(), q) != s.Points.end())
+                    kept.push_back(q);
+            for (const TGridPoint &q : s.Points)
+                if (std::find(kept.begin(), kept.end(), q) != kept.end())
+                    given.push_back(q);
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept, given) << "after moving node " << i;
+            EXPECT_EQ(r->Nodes().Points.front(), given.front()) << "after moving node " << i;
+            s.SetPoint(i, before[size_t(i)]);
+            r->SetPoints(s);
+        }
+        EXPECT_EQ(r->Nodes().Points.front(), G(6, 6));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace kelvo::layout::model;
 using namespace kelvo::layout::model::test;
@@ -223,6 +224,87 @@ TEST_F(RoomFixture, EveryRoomEdgeFindsItsWallPiece)
     EXPECT_EQ((*ahead)[0], G(-0.3, 4));
     EXPECT_EQ((*ahead)[1], G(0, 4));
     EXPECT_FALSE(top->FindOutlineQuad(G(4, 4), G(1, 4), 0).has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A wall change that leaves a room's seed on the room's edge or in a wall's body moves the seed
+// inside the room, into the largest part of the space the room had: the room keeps its space
+// and its label is drawn inside it. A seed strictly inside stays where the user put it.
+TEST_F(RoomFixture, AWallChangeKeepsTheSeedInsideItsRoom)
+{
+    struct Case {
+        const char *what;
+        TGridPoint seed;
+        std::function<void(TKelvoFloor &)> change;
+        double area;  // m², the room afterwards
+        bool moves;
+    } cases[] = {
+        {"a partition drawn through the seed", G(6, 2),
+         [](TKelvoFloor &fl) { Wall(fl, 6.05, 0, 6.05, 4, 0.1, false, uetsPareteInterna); }, 5.95 * 4, true},
+        {"a partition whose face runs through the seed", G(6, 2),
+         [](TKelvoFloor &fl) { Wall(fl, 6, 0, 6, 4, 0.1, true, uetsPareteInterna); }, 6 * 4, true},
+        {"the end wall moved over the seed", G(9.9, 2),
+         [](TKelvoFloor &fl) { fl.GetWall(3)->SetOutline(TKelvoWall::MakeOutline(G(9.7, 0), G(9.7, 4), true, 0.3)); },
+         9.7 * 4, true},
+        {"a stored room whose seed lies on a partition's face", G(6, 2),
+         [](TKelvoFloor &fl) {
+             fl.RemoveRoom(fl.GetRoom(0));
+             fl.BeginUpdate();
+             Wall(fl, 6, 0, 6, 4, 0.1, true, uetsPareteInterna);
+             fl.AddRoom(G(6, 2));
+             fl.EndUpdate(true);
+         },
+         6 * 4, true},
+        {"a partition away from the seed", G(6, 2),
+         [](TKelvoFloor &fl) { Wall(fl, 8, 0, 8, 4, 0.1, false, uetsPareteInterna); }, 7.9 * 4, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TKelvoManager mm;
+        TKelvoFloor &fl = *mm.GetFloor(mm.AddFloor());
+        Box(fl, 0, 0, 10, 4, 0.3);
+        fl.AddRoom(c.seed);
+        ASSERT_NE(fl.GetRoom(0)->NetRegion(), nullptr);
+        c.change(fl);
+        const TKelvoRoom *r = fl.GetRoom(0);
+        ASSERT_NE(r->NetRegion(), nullptr);
+        EXPECT_NEAR(r->GetArea(), c.area, 1e-9);
+        EXPECT_EQ(r->Position() != c.seed, c.moves);
+        // Well inside: as far from the walls as the room allows (half its 4 m depth).
+        if (c.moves) {
+            EXPECT_NEAR(SignedDistanceToArea(r->NetRegion()->Areas.front(), r->Position()), MetersToGrid(2), 10);
+        }
+        EXPECT_EQ(fl.BuildRoomRegion(r, r->Position()) != nullptr, true);
+    }
+}
+
+// The point of a room farthest from its walls, where its label goes.
+TEST(AreaInnerPoint, TheMiddleOfTheRoomAwayFromItsWalls)
+{
+    struct Case {
+        const char *what;
+        std::vector<TGridPoint> outer;
+        double distance;  // m from the nearest edge
+    } cases[] = {
+        {"a rectangle", {G(0, 0), G(10, 0), G(10, 4), G(0, 4)}, 2},
+        // In the corner, as far from the outer walls as from the inner corner: 2 - sqrt(2).
+        {"an L of 1 m arms, whose centroid lies outside it",
+         {G(0, 0), G(10, 0), G(10, 1), G(1, 1), G(1, 10), G(0, 10)}, 2 - std::sqrt(2.0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TRegionVertex> v;
+        for (const TGridPoint &q : c.outer)
+            v.push_back({q});
+        TArea a{TContour(std::move(v)), {}};
+        TGridPoint p;
+        ASSERT_TRUE(AreaInnerPoint(a, p));
+        EXPECT_TRUE(PointInArea(a, p));
+        EXPECT_NEAR(SignedDistanceToArea(a, p), MetersToGrid(c.distance), 10);
+    }
 }
 
 } // namespace

@@ -70,8 +70,53 @@ TEST_F(ShapesFixture, RoomFillTellsTheThermalState)
     room->ShowFill = false;
     device.Records.clear();
     room->PaintOverlay(device, IdentityMatrix);
+    room->PaintLabelOverlay(device, IdentityMatrix);
     EXPECT_EQ(device.Count("DrawPolygon"), 0);
     EXPECT_EQ(device.Count("DrawText"), 2);
+}
+
+// The plan as printed: a partition drawn through a room's seed and the room beyond it. Every
+// room's fill comes before any label, so no label lies under the next room's fill, and each
+// label starts inside its own room.
+TEST_F(ShapesFixture, EveryRoomFillComesBeforeAnyLabelAndEachLabelStartsInItsRoom)
+{
+    Box(0, 0, 12, 4, 0.3);
+    TCADRoom *first = Room(6, 2);
+    Wall(6.05, 0, 6.05, 4, 0.1, 0, 1);  // a partition over the first room's seed
+    TCADRoom *second = Room(9, 2);
+    for (TCADRoom *r : {first, second}) {
+        ASSERT_NE(r->Model->NetRegion(), nullptr);
+        r->Model->SetZone(3, "Zona 1", false, true, true);
+    }
+    EXPECT_NEAR(first->GetArea(), 5.95 * 4, 1e-9);
+    EXPECT_NEAR(second->GetArea(), 5.95 * 4, 1e-9);
+    for (bool print : {false, true}) {
+        SCOPED_TRACE(print ? "print" : "screen");
+        device.Records.clear();
+        device.ExportDevice = print;
+        doc.Page()->Paint(device);
+        device.ExportDevice = false;
+        std::vector<size_t> fills, texts;
+        for (size_t i = 0; i < device.Records.size(); ++i) {
+            const TRecordedPrimitive &r = device.Records[i];
+            if ((r.Name == "DrawPolygon" || r.Name == "DrawPolyPolygon") && r.BrushColor.Color == 0x0000FF)
+                fills.push_back(i);
+            if (r.Name == "DrawText")
+                texts.push_back(i);
+        }
+        ASSERT_EQ(fills.size(), 2u);
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_LT(fills.back(), texts.front());
+        // The name of each room, in the order the rooms are painted.
+        const TCADRoom *rooms[] = {first, second};
+        for (size_t k = 0; k < 2; ++k) {
+            const TVector3 p = World(device.Records[texts[2 * k]], 0);
+            EXPECT_EQ(device.Records[texts[2 * k]].Text, rooms[k]->Model->Nome());
+            EXPECT_TRUE(model::PointInRegion(rooms[k]->Model->NetRegion(),
+                                             TKelvoOutlineManager::PointToGrid({p.X, p.Y})))
+                << rooms[k]->Model->Nome() << " at " << p.X << ", " << p.Y;
+        }
+    }
 }
 
 TEST_F(ShapesFixture, RoomLabelNameZoneAndPower)
@@ -105,6 +150,7 @@ TEST_F(ShapesFixture, RoomLabelNameZoneAndPower)
     EXPECT_EQ(outside->Model->NetRegion(), nullptr);
     device.Records.clear();
     outside->PaintOverlay(device, IdentityMatrix);
+    outside->PaintLabelOverlay(device, IdentityMatrix);
     EXPECT_EQ(device.Count("DrawPolygon"), 0);
     EXPECT_EQ(device.Named("DrawText")[0].PenColor.Color, device.Named("DrawText")[0].PenColor.Color);
     EXPECT_EQ(device.Records.front().BrushColor.Color, 0x808080u);

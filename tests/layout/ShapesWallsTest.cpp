@@ -495,3 +495,47 @@ TEST_F(ShapesFixture, AGripDraggedWithTheGridMovesByWholeStepsAndKeepsTheWallLev
         doc.RemoveShape(w);
     }
 }
+
+// The L-shaped house drawn with its walls along the room, bodies outside: at the inner corner
+// both bodies reach the corner, and their fills are drawn meeting there, not over each other:
+// the fills together cover the walls' union once.
+TEST_F(ShapesFixture, WallFillsMeetAtTheInnerCornerOfAnL)
+{
+    const double t = 0.33;
+    // Side 0: the body on the left of the axis, outside a chain drawn clockwise.
+    Wall(0, 9, 12 + t, 9, t, 0);
+    Wall(12, 9, 12, 3 - t, t, 0);
+    Wall(12, 3, 8, 3, t, 0);
+    Wall(8, 3, 8, -t, t, 0);
+    Wall(8, 0, -t, 0, t, 0);
+    Wall(0, 0, 0, 9 + t, t, 0);
+    ASSERT_NE(floor->WallRegion(), nullptr);
+    // 12 x 9 m less the notch inside, its outline 0,33 m further out.
+    EXPECT_NEAR(model::RegionArea(floor->WallRegion()), (12 + 2 * t) * (9 + 2 * t) - 4 * 3 - 96, 1e-6);
+    double drawn = 0;
+    for (int i = 0; i < doc.GetShapeCount(); ++i) {
+        auto *w = dynamic_cast<TCADWall *>(doc.GetShape(i));
+        if (!w)
+            continue;
+        device.Records.clear();
+        device.Runs.clear();
+        w->PaintOverlay(device, IdentityMatrix);
+        for (const TRecordedPrimitive &r : device.Records) {
+            if (r.Name != "DrawPolygon" && r.Name != "DrawPolyPolygon")
+                continue;
+            // Shoelace over each closed run (a polygon is one run).
+            std::vector<int> runs = r.Name == "DrawPolygon" ? std::vector<int>{int(r.Points.size())} : device.Runs.front();
+            size_t at = 0;
+            for (int n : runs) {
+                double a = 0;
+                for (int j = 0; j < n; ++j) {
+                    const TVector3 &p = r.Points[at + size_t(j)], &q = r.Points[at + size_t((j + 1) % n)];
+                    a += p.X * q.Y - q.X * p.Y;
+                }
+                drawn += std::fabs(a) / 2;
+                at += size_t(n);
+            }
+        }
+    }
+    EXPECT_NEAR(drawn, model::RegionArea(floor->WallRegion()), 1e-6);
+}

@@ -418,7 +418,7 @@ bool TDatiLayoutLocale::ActivatePage(bool newlyCreated)
             cbLocale2->setCurrentIndex(-1);
             btnTerreno->setEnabled(false);
         } else {
-            const cad::TVector2 p = room->Plane.WorldToPlane(room->SeedPoint);
+            const cad::TVector2 p = room->Plane.WorldToPlane(room->Position());
             edLeft->SetEditValue(Variant(p.X));
             edTop->SetEditValue(Variant(p.Y));
             edNome->setText(QString::fromStdString(room->Model->Nome()));
@@ -592,7 +592,7 @@ void TDatiLayoutLocale::SeedChanged(TqxCurrencyEdit *edit)
     TCADRoom *room = FirstRoom();
     if (!room)
         return;
-    cad::TVector2 p = room->Plane.WorldToPlane(room->SeedPoint);
+    cad::TVector2 p = room->Plane.WorldToPlane(room->Position());
     const Variant v = edit->EditValue();
     if (!v.IsNullOrEmpty()) {
         (edit == edLeft ? p.X : p.Y) = v.AsFloat();
@@ -603,7 +603,7 @@ void TDatiLayoutLocale::SeedChanged(TqxCurrencyEdit *edit)
             // Off the grid: the room stays where it was.
         }
     }
-    const cad::TVector2 now = room->Plane.WorldToPlane(room->SeedPoint);
+    const cad::TVector2 now = room->Plane.WorldToPlane(room->Position());
     BeginUpdate();
     edit->SetEditValue(Variant(edit == edLeft ? now.X : now.Y));
     EndUpdate();
