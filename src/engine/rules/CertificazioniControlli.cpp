@@ -1289,6 +1289,22 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
     return AggiungiVerifica(esito, kTrasmittanzeOk, false, true, r, {}, kTrasmittanzeKo);
 }
 
+double TUNICertificazione::LimiteTrasmittanza(const IUNIVerificaItem &Item)
+{
+    // The rules in force write Ulim2 (renovations: times 1.3 with inner
+    // insulation); a check of its own writes only Ulim.
+    const double ulim2 = Item.GetUlim2();
+    if (std::isfinite(ulim2) && std::fabs(ulim2) > 1e-12) return ulim2;
+    return Item.GetUlim() > 0 ? Item.GetUlim() : kNaN;
+}
+
+std::optional<bool> TUNICertificazione::EsitoTrasmittanzaSerramento(const IUNIVerificaItem &Item) const
+{
+    const double limite = LimiteTrasmittanza(Item);
+    if (!FVerificaTrasmittanze || !std::isfinite(limite)) return std::nullopt;
+    return Item.GetU() <= limite;
+}
+
 double TUNICertificazione::GetGglshLimite() const
 {
     return ValoreSoglia(TSoglia::GglshMassimo, Engine()->GetDataApplicazione());
