@@ -128,8 +128,9 @@ TEST_F(AttestatoVenetoProgetto, TheProposalsAndTheRequestTypeStayInTheEditBuffer
     const std::string prima = Tabelle();
     {
         auto a = Apri();
-        // The boiler proposes "Altro" for heating; a null request type becomes "pp".
-        EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRiscaldamento").AsInteger(), 11);
+        // The condensing boiler of an autonomous plant proposes its own code for
+        // heating, never "Altro"; a null request type becomes "pp".
+        EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRiscaldamento").AsInteger(), 1);
         EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRichiesta").AsString(), "pp");
         EXPECT_EQ(a->Certificazioni.FieldByName("VeNetRinnTipoTermica").AsInteger(), 11);
         EXPECT_TRUE(a->Modified()) << "\"Applica\" is enabled";
