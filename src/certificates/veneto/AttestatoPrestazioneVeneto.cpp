@@ -1,6 +1,7 @@
 #include "AttestatoPrestazioneVeneto.h"
 
 #include "certificates/CertificatesLocali.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -602,6 +603,24 @@ void TAttestatoPrestazioneVeneto::LoadData()
         }
         Proponi("VeNetRinnTipoElettrica", GetRenewableElectricType(Risultati), modificato);
         Proponi("VeNetRinnTipoTermica", GetRenewableThermalType(Risultati), modificato);
+        // The years the document's generators hold, which the print reads too.
+        const char *anni[] = {"AnnoInstallazioneRiscaldamento", "AnnoInstallazioneACS", "AnnoInstallazioneRaff"};
+        for (int s = 0; s < 3; ++s) Proponi(anni[s], AnnoInstallazioneGeneratori(Document, Risultati, s), modificato);
+    }
+    // No cadastral rows of the certificate's own: the parcels and units the
+    // building holds, which the print reads where the certificate has none.
+    if (RigheCatastali.Count() == 0) {
+        auto q = QueryCatastoCertificazione(Document.Connection, CertificationID());
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (Trimmed(Text(q->FieldByName("Foglio").Value())).empty() &&
+                Trimmed(Text(q->FieldByName("Particella").Value())).empty())
+                continue;
+            RigheCatastali.Aggiungi({{"ParentID", Variant(CertificationID())},
+                                     {"Sezione", q->FieldByName("Sezione").Value()},
+                                     {"Foglio", q->FieldByName("Foglio").Value()},
+                                     {"Mappale", q->FieldByName("Particella").Value()},
+                                     {"Subalterno", q->FieldByName("Subalterno").Value()}});
+        }
     }
 
     const Variant intervento = venet::Campo(DatiGenerali, "TipoIntervento");
