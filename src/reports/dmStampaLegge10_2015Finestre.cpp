@@ -11,6 +11,7 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/rules/CertificazioniVerifiche.h"
+#include "engine/rules/SoglieNormative.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "reports/ReportsLocali.h"
@@ -295,6 +296,7 @@ void TStampaLegge10_2015::FillCoperture()
 {
     Svuota(Coperture);
     int count = 0;
+    const TDateTime data = documento_.GetEngine()->GetDataApplicazione();
     auto righe = db::NewSQLQuery(documento_.Connection, "SELECT ID, CoperturaPiana, Riflettanza FROM Stanze_Strutture");
     righe->Open();
     IUNISubalterniItemsPtr subalterni = Certificazione->GetSubalterni();
@@ -324,7 +326,7 @@ void TStampaLegge10_2015::FillCoperture()
                         Coperture.FieldByName("ID").SetAsInteger(s->GetID());
                         Coperture.FieldByName("Descrizione").SetAsString(Nome(s->GetID()));
                         Coperture.FieldByName("Piana").SetAsBoolean(piana);
-                        Coperture.FieldByName("Rolim").SetAsFloat(piana ? 0.65 : 0.30);
+                        Coperture.FieldByName("Rolim").SetAsFloat(RiflettanzaMinimaCopertura(piana, data));
                     }
                     try {
                         Coperture.FieldByName("Ro").SetValue(riflettanza);
@@ -349,9 +351,13 @@ void TStampaLegge10_2015::FillCoperture()
 void TStampaLegge10_2015::FillRiflettanze()
 {
     if (!RoofReflectances->Active()) RoofReflectances->Open();
-    EkRTF1.SetVariable("ElevataRiflettanza", framework::RoofReflectancesCompliant(*RoofReflectances));
+    const TDateTime data = documento_.GetEngine()->GetDataApplicazione();
+    const double piana = RiflettanzaMinimaCopertura(true, data), falda = RiflettanzaMinimaCopertura(false, data);
+    EkRTF1.SetVariable("ElevataRiflettanza", framework::RoofReflectancesCompliant(*RoofReflectances, piana, falda));
     EkRTF1.SetVariable("Riflettanza1", framework::MinRoofReflectance(*RoofReflectances, true));
     EkRTF1.SetVariable("Riflettanza2", framework::MinRoofReflectance(*RoofReflectances, false));
+    EkRTF1.SetVariable("RiflettanzaMinimaPiana", piana);
+    EkRTF1.SetVariable("RiflettanzaMinimaFalda", falda);
 }
 
 } // namespace kelvo::reports

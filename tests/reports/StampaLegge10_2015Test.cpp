@@ -927,6 +927,8 @@ TEST_F(VerificheEstive, AnEvaluationAndAnObligationThatDoesNotBindAreNoFailedVer
     EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), -1);
     const std::string testo = Testo(*r);
     EXPECT_NE(testo.find("[1|Copertura|Sì|---|0,65|non richiesta]"), std::string::npos) << testo;
+    // The minima the roofs are evaluated at, from the thresholds of the document's date.
+    EXPECT_NE(testo.find("(fattore \u2265 0,65 piane, \u2265 0,30 a falda)"), std::string::npos) << testo;
     EXPECT_EQ(Int(*r, "EPHWCcheck"), -1);
     const std::regex minimo(R"(\[Riscaldamento, raffrescamento e acqua calda\|[\d.]+\|[\d.]+\|[^|]+\|-\|n\.a\.\])");
     EXPECT_TRUE(std::regex_search(testo, minimo)) << testo;

@@ -88,7 +88,6 @@ constexpr double kPnMaxSostituzione = 400;
 double RendimentoSostituzione100(double Pn) { return 90 + 2 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
 double RendimentoSostituzione30(double Pn) { return 85 + 3 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
 
-constexpr double kIrradianzaSoglia = 290;
 constexpr double kCOPAcsMin = 2.6;
 
 const char *const kTrasmittanzeOk = "Le trasmittanze delle strutture dell'edificio sono inferiori ai limiti";
@@ -950,7 +949,7 @@ bool TUNICertificazione::VerificaMassaSuperficiale()
                               "dell'irradianza sul piano orizzontale nel mese di massima insolazione maggiore o "
                               "uguale a %.1f W/m². La massa superficiale delle strutture opache è ";
     return AggiungiVerifica(esito, frase + "superiore a %.0f kg/m²", false, true, r,
-                            {kIrradianzaSoglia, engine->GetMassaSuperficialeLimite()},
+                            {SogliaIrradianzaEstiva(engine->IsDM2015()), engine->GetMassaSuperficialeLimite()},
                             frase + "inferiore a %.0f kg/m²");
 }
 

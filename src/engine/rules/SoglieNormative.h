@@ -27,11 +27,14 @@ enum class TSoglia : uint8_t {
     FattoreBonusVolumetrico,  // factor of the renewable obligations the volume bonus asks
     ValiditaAPE,              // years an energy performance certificate is valid
     GglshMassimo,             // largest ggl+sh of a window facing east to west through south
+    RiflettanzaCopertura,     // solar reflectance a roof is evaluated at; case: flat roof
+    IrradianzaVerificaEstiva, // W/m2 of the sunniest month's horizontal irradiance from which the summer mass check applies
 };
 
 // The cases a row may be for (0 when the value has no cases).
 inline constexpr int kSogliaPubblico = 1;
 inline constexpr int kSogliaRistrutturazione = 1;
+inline constexpr int kSogliaCoperturaPiana = 1;
 
 struct TSogliaNormativa {
     TSoglia Soglia;
@@ -66,5 +69,13 @@ std::string RiferimentoObblighiFER(TDateTime Data);
 // Two days fall in one legal period when every row is in force on both or on
 // neither. Otherwise the row whose first or last day separates them first.
 const TSogliaNormativa *SogliaTraDate(TDateTime Prima, TDateTime Seconda);
+
+// The sunniest month's irradiance, W/m2, from which the summer mass check
+// applies under the 2015 rules (from their first day) or the earlier ones
+// (up to their last), from the dated table of thresholds.
+double SogliaIrradianzaEstiva(bool DM2015);
+// The solar reflectance a flat or pitched roof is evaluated at on the day;
+// a day before the rule takes its first row.
+double RiflettanzaMinimaCopertura(bool Piana, TDateTime Data = 0);
 
 } // namespace kelvo::engine
