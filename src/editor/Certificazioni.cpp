@@ -1,4 +1,5 @@
 #include "editor/Certificazioni.h"
+#include "engine/rules/SoglieNormative.h"
 
 #include "document/TreeKinds.h"
 #include "editor/EditorLocali.h"
@@ -248,7 +249,8 @@ bool RiflettanzaDaMotivare(TDocument &Document, int CertificazioneID)
 {
     std::unique_ptr<db::TQXQuery> q = framework::OpenRoofReflectances(Document.Connection, CertificazioneID);
     if (q->IsEmpty()) return false;
-    return !framework::RoofReflectancesCompliant(*q);
+    return !framework::RoofReflectancesCompliant(*q, engine::RiflettanzaMinimaCopertura(true),
+                                                  engine::RiflettanzaMinimaCopertura(false));
 }
 
 } // namespace kelvo::editor

@@ -4,6 +4,7 @@
 // elements of a room), without windows: formula fields, the values the
 // pages compute, what they show, and the writes that go with a post.
 
+#include "engine/rules/SoglieNormative.h"
 #include "lib/db/DataSet.h"
 #include "lib/util/Variant.h"
 
@@ -166,7 +167,7 @@ struct TVisibilitaStanzaStruttura {
 };
 TVisibilitaStanzaStruttura VisibilitaStanzaStruttura(const TContestoStanzaStruttura &c);
 // "Riflettanza limite" of a roof.
-inline double RiflettanzaLimite(bool coperturaPiana) { return coperturaPiana ? 0.65 : 0.30; }
+inline double RiflettanzaLimite(bool coperturaPiana) { return engine::RiflettanzaMinimaCopertura(coperturaPiana); }
 
 // The wall's net area after a change of one of its openings' area (the
 // window type's box and under-sill areas count with it).

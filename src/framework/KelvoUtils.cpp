@@ -1029,12 +1029,12 @@ std::unique_ptr<db::TQXQuery> OpenRoofReflectances(db::TADOConnection &Connectio
     return q;
 }
 
-bool RoofReflectancesCompliant(db::TDataSet &Query)
+bool RoofReflectancesCompliant(db::TDataSet &Query, double MinimoPiana, double MinimoFalda)
 {
     Query.First();
     if (Query.Eof()) return false;
     for (; !Query.Eof(); Query.Next()) {
-        const double minimum = Query.FieldByName("CoperturaPiana").AsBoolean() ? 0.65 : 0.3;
+        const double minimum = Query.FieldByName("CoperturaPiana").AsBoolean() ? MinimoPiana : MinimoFalda;
         if (Query.FieldByName("Riflettanza").AsFloat() < minimum) return false;
     }
     return true;

@@ -272,8 +272,9 @@ bool FindCertificationZonePlant(db::TADOConnection &Connection, int Certificatio
 // The distinct pairs (CoperturaPiana, Riflettanza) of the roofs of the
 // certification's rooms; open.
 std::unique_ptr<db::TQXQuery> OpenRoofReflectances(db::TADOConnection &Connection, int CertificationID);
-// Every roof reaches its minimum (0.65 flat, 0.3 pitched); False when none.
-bool RoofReflectancesCompliant(db::TDataSet &Query);
+// Every roof reaches its minimum (the legal ones for flat and pitched
+// roofs, from the dated table of thresholds); False when none.
+bool RoofReflectancesCompliant(db::TDataSet &Query, double MinimoPiana, double MinimoFalda);
 // The smallest reflectance of the flat (or pitched) roofs; +infinity when none.
 double MinRoofReflectance(db::TDataSet &Query, bool Flat);
 

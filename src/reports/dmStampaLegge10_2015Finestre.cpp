@@ -11,6 +11,7 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/rules/CertificazioniVerifiche.h"
+#include "engine/rules/SoglieNormative.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "reports/ReportsLocali.h"
@@ -24,14 +25,20 @@ using namespace kelvo::engine;
 
 namespace {
 
-// The limit of windows, doors and structures: the limit of the rules in
-// force when there is one, else the item's own when positive; Null for none.
+// The limit of windows, doors and structures the checks held them to; Null for none.
 Variant LimiteU(const IUNIVerificaItem &Item)
 {
-    const double ulim2 = Item.GetUlim2();
-    if (std::isfinite(ulim2) && std::fabs(ulim2) > 1e-12) return ulim2;
-    if (Item.GetUlim() > 0) return Item.GetUlim();
-    return Variant::Null();
+    const double limite = TUNICertificazione::LimiteTrasmittanza(Item);
+    return std::isfinite(limite) ? Variant(limite) : Variant::Null();
+}
+
+// The check code of a window's or door's transmittance as the checks decided
+// it: -1 where no check took the element.
+int CodiceTrasmittanza(const IUNICertificazionePtr &C, const IUNIVerificaItem &Item)
+{
+    const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(C);
+    const std::optional<bool> esito = regole ? regole->EsitoTrasmittanzaSerramento(Item) : std::nullopt;
+    return esito ? CheckCode(*esito) : -1;
 }
 
 void Svuota(framework::TMemData &Band)
@@ -56,6 +63,7 @@ void TStampaLegge10_2015::CreateCampiInvolucro()
     t.CreateField("N", FieldType::Integer);
     t.CreateField("Descrizione", FieldType::String, 100);
     for (const char *f : {"Ag", "Af", "Lg", "Ug", "Uf", "Psi", "Uw", "Uws", "Ulim"}) t.CreateField(f, FieldType::Float);
+    t.CreateField("Ucheck", FieldType::Integer);
     t.CreateField("Classe", FieldType::Integer);
     for (const char *f : {"g", "glim"}) t.CreateField(f, FieldType::Float);
     t.CreateField("gVerifica", FieldType::Boolean);
@@ -65,6 +73,7 @@ void TStampaLegge10_2015::CreateCampiInvolucro()
     ChiusureOpache.CreateField("Descrizione", FieldType::String, 100);
     ChiusureOpache.CreateField("U", FieldType::Float);
     ChiusureOpache.CreateField("Ulim", FieldType::Float);
+    ChiusureOpache.CreateField("Ucheck", FieldType::Integer);
     ChiusureOpache.CreateField("Classe", FieldType::Integer);
 
     for (framework::TMemData *b :
@@ -121,6 +130,7 @@ void TStampaLegge10_2015::FillChiusureTrasparenti()
             }
             b.FieldByName("Uws").SetAsFloat(item->GetU());
             b.FieldByName("Ulim").SetValue(LimiteU(*item));
+            b.FieldByName("Ucheck").SetAsInteger(CodiceTrasmittanza(Certificazione, *item));
             if (f)
                 b.FieldByName("Classe").SetValue(db::LookupValue(
                     documento_.Connection, "SELECT ClasseSerramenti FROM Finestre WHERE ID = ?", f->GetID()));
@@ -154,6 +164,7 @@ void TStampaLegge10_2015::FillChiusureOpache()
             ChiusureOpache.FieldByName("Descrizione").SetAsString(p ? Nome(p->GetID()) : std::string());
             ChiusureOpache.FieldByName("U").SetAsFloat(p ? p->GetU() : item->GetU());
             ChiusureOpache.FieldByName("Ulim").SetValue(LimiteU(*item));
+            ChiusureOpache.FieldByName("Ucheck").SetAsInteger(CodiceTrasmittanza(Certificazione, *item));
             if (p)
                 ChiusureOpache.FieldByName("Classe").SetValue(db::LookupValue(
                     documento_.Connection, "SELECT ClasseSerramenti FROM Strutture WHERE ID = ?", p->GetID()));
@@ -249,6 +260,8 @@ double TStampaLegge10_2015::MaxUDivisoriH() const
 void TStampaLegge10_2015::FillFinestreEsterne()
 {
     Svuota(FinestreEsterne);
+    const auto regole = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
+    const bool richiesta = regole && regole->IsVerificaGglshRichiesta();
     int n = 0;
     IUNICertificazioneFinestrePtr finestre = Certificazione->GetFinestre();
     for (int i = 0; i < finestre->GetCount(); ++i) {
@@ -266,8 +279,12 @@ void TStampaLegge10_2015::FillFinestreEsterne()
             b.FieldByName("ggl").SetAsFloat(ggl);
             b.FieldByName("ggllim").SetAsFloat(ggllim);
             b.FieldByName("gglsh").SetAsFloat(gglsh);
-            b.FieldByName("gglshlim").SetAsFloat(0.35);
-            const int shcheck = CheckCode(CheckLE(gglsh, 0.35));
+            // The limit of the document's date, and a verdict only on a window the checks take.
+            if (regole && std::isfinite(regole->GetGglshLimite()))
+                b.FieldByName("gglshlim").SetAsFloat(regole->GetGglshLimite());
+            const int shcheck = richiesta && regole->IsFinestraVerificaGglsh(*item)
+                                    ? CheckCode(regole->IsGglshVerificato(gglsh))
+                                    : -1;
             b.FieldByName("gglshcheck").SetAsInteger(shcheck);
             // The glazing alone is looked at only when the shaded value fails.
             b.FieldByName("gglcheck").SetAsInteger(shcheck != 0 ? -1 : CheckCode(CheckLE(ggl, ggllim)));
@@ -279,6 +296,7 @@ void TStampaLegge10_2015::FillCoperture()
 {
     Svuota(Coperture);
     int count = 0;
+    const TDateTime data = documento_.GetEngine()->GetDataApplicazione();
     auto righe = db::NewSQLQuery(documento_.Connection, "SELECT ID, CoperturaPiana, Riflettanza FROM Stanze_Strutture");
     righe->Open();
     IUNISubalterniItemsPtr subalterni = Certificazione->GetSubalterni();
@@ -308,7 +326,7 @@ void TStampaLegge10_2015::FillCoperture()
                         Coperture.FieldByName("ID").SetAsInteger(s->GetID());
                         Coperture.FieldByName("Descrizione").SetAsString(Nome(s->GetID()));
                         Coperture.FieldByName("Piana").SetAsBoolean(piana);
-                        Coperture.FieldByName("Rolim").SetAsFloat(piana ? 0.65 : 0.30);
+                        Coperture.FieldByName("Rolim").SetAsFloat(RiflettanzaMinimaCopertura(piana, data));
                     }
                     try {
                         Coperture.FieldByName("Ro").SetValue(riflettanza);
@@ -333,9 +351,13 @@ void TStampaLegge10_2015::FillCoperture()
 void TStampaLegge10_2015::FillRiflettanze()
 {
     if (!RoofReflectances->Active()) RoofReflectances->Open();
-    EkRTF1.SetVariable("ElevataRiflettanza", framework::RoofReflectancesCompliant(*RoofReflectances));
+    const TDateTime data = documento_.GetEngine()->GetDataApplicazione();
+    const double piana = RiflettanzaMinimaCopertura(true, data), falda = RiflettanzaMinimaCopertura(false, data);
+    EkRTF1.SetVariable("ElevataRiflettanza", framework::RoofReflectancesCompliant(*RoofReflectances, piana, falda));
     EkRTF1.SetVariable("Riflettanza1", framework::MinRoofReflectance(*RoofReflectances, true));
     EkRTF1.SetVariable("Riflettanza2", framework::MinRoofReflectance(*RoofReflectances, false));
+    EkRTF1.SetVariable("RiflettanzaMinimaPiana", piana);
+    EkRTF1.SetVariable("RiflettanzaMinimaFalda", falda);
 }
 
 } // namespace kelvo::reports

@@ -303,15 +303,15 @@ TEST_F(KelvoUtilsDb, CertificationQueries)
 
     auto roofs = OpenRoofReflectances(connection, 10);
     EXPECT_EQ(roofs->RecordCount(), 2);
-    EXPECT_TRUE(RoofReflectancesCompliant(*roofs));
+    EXPECT_TRUE(RoofReflectancesCompliant(*roofs, 0.65, 0.30));
     EXPECT_DOUBLE_EQ(MinRoofReflectance(*roofs, true), 0.65);
     EXPECT_DOUBLE_EQ(MinRoofReflectance(*roofs, false), 0.3);
     auto lower = OpenRoofReflectances(connection, 20);
-    EXPECT_FALSE(RoofReflectancesCompliant(*lower));
+    EXPECT_FALSE(RoofReflectancesCompliant(*lower, 0.65, 0.30));
     // A reflectance not typed is no figure: it is not a reflectance of 0.
     EXPECT_EQ(MinRoofReflectance(*lower, false), std::numeric_limits<double>::infinity());
     auto none = OpenRoofReflectances(connection, 30);
-    EXPECT_FALSE(RoofReflectancesCompliant(*none));
+    EXPECT_FALSE(RoofReflectancesCompliant(*none, 0.65, 0.30));
 }
 
 TEST_F(KelvoUtilsDb, ZoneDistributionFlowTemperature)

@@ -86,7 +86,7 @@ TEST_P(Modelli2015, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
         }
     }
     for (const std::string &n : richiesti) EXPECT_TRUE(usati.count(Utf8Lower(n))) << file << " lacks " << n;
-    EXPECT_EQ(r->EkRTF1.Variables().size(), 239u + 2u) << "the report's own variables and the two footers";
+    EXPECT_EQ(r->EkRTF1.Variables().size(), 241u + 2u) << "the report's own variables and the two footers";
     EXPECT_EQ(bande.size(), 26u);
 }
 

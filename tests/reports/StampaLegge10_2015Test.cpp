@@ -580,27 +580,6 @@ TEST_F(Involucro2015, WindowSolarFactorAndLimit)
     EXPECT_TRUE(r->ChiusureTrasparenti.FieldByName("Nord").AsBoolean());
 }
 
-TEST_F(Involucro2015, ExternalWindowSolarFactors)
-{
-    auto f = Finestra();
-    r->FillFinestreEsterne();
-    ASSERT_EQ(r->FinestreEsterne.RecordCount(), 1);
-    struct Caso {
-        double gglsh;
-        int shcheck, check;
-    };
-    const double ggl = f->GetFinestra()->Getggln();
-    for (const Caso &c : {Caso{0.30, 1, -1}, Caso{0.35, 1, -1}, Caso{0.40, 0, ggl <= 0.6 + 1e-8 ? 1 : 0}}) {
-        f->Setgglsh(c.gglsh);
-        r->FillFinestreEsterne();
-        r->FinestreEsterne.First();
-        EXPECT_EQ(r->FinestreEsterne.FieldByName("gglshcheck").AsInteger(), c.shcheck) << c.gglsh;
-        EXPECT_EQ(r->FinestreEsterne.FieldByName("gglcheck").AsInteger(), c.check) << c.gglsh;
-        EXPECT_EQ(r->FinestreEsterne.FieldByName("Tipo").AsString(), "Verticale");
-        EXPECT_DOUBLE_EQ(r->FinestreEsterne.FieldByName("ggllim").AsFloat(), 0.6);
-    }
-}
-
 TEST_F(Involucro2015, TransmittanceTables)
 {
     auto parete = StrutturaDi(0), tetto = StrutturaDi(6);
@@ -874,6 +853,69 @@ TEST_F(VerificheEstive, TheTablesAndPrescriptionsAreThoseOfTheChecksMade)
     }
 }
 
+// Every window row says the verdict the checks made on it, or that none was
+// asked: the renovated window's transmittance against its limit, the ggl+sh of
+// the windows the summer check takes, the limit of the document's date.
+TEST_F(VerificheEstive, EachWindowRowSaysTheVerdictTheChecksMade)
+{
+    struct Caso {
+        const char *Nome;
+        int TI;
+        bool Trasmittanza, Irraggiamento;
+    };
+    const Caso casi[] = {
+        {"new building", 1, false, false},
+        {"requalification of the windows", 6, true, true},
+        {"requalification of the roof only", 6, false, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        Lavori(c.TI, std::string(c.Nome).find("roof") != std::string::npos);
+        auto r = Riempi();
+        const auto regole = std::dynamic_pointer_cast<engine::TUNICertificazione>(r->Certificazione);
+        ASSERT_TRUE(regole);
+        const auto item = r->Certificazione->GetFinestre()->GetItem(0);
+        r->ChiusureTrasparenti.First();
+        const int ucheck = r->ChiusureTrasparenti.FieldByName("Ucheck").AsInteger();
+        const std::string testo = Testo(*r);
+        if (c.Trasmittanza) {
+            ASSERT_FALSE(r->ChiusureTrasparenti.FieldByName("Ulim").IsNull());
+            const double ulim = r->ChiusureTrasparenti.FieldByName("Ulim").AsFloat();
+            EXPECT_EQ(ucheck, item->GetU() <= ulim ? 1 : 0);
+            const std::regex riga(ucheck == 1 ? R"(\|Verticale\|Verificato\])" : R"(\|Verticale\|Non verificato\])");
+            EXPECT_TRUE(std::regex_search(testo, riga)) << testo;
+            // A window above its limit fails, whatever the others do.
+            item->SetU(ulim + 0.01);
+            r->FillChiusureTrasparenti();
+            r->ChiusureTrasparenti.First();
+            EXPECT_EQ(r->ChiusureTrasparenti.FieldByName("Ucheck").AsInteger(), 0);
+        } else {
+            EXPECT_EQ(ucheck, -1);
+            EXPECT_NE(testo.find("|Verticale|non richiesta]"), std::string::npos) << testo;
+        }
+        r->FillFinestreEsterne();
+        ASSERT_EQ(r->FinestreEsterne.RecordCount(), 1);
+        r->FinestreEsterne.First();
+        EXPECT_DOUBLE_EQ(r->FinestreEsterne.FieldByName("gglshlim").AsFloat(), regole->GetGglshLimite());
+        EXPECT_DOUBLE_EQ(r->FinestreEsterne.FieldByName("ggllim").AsFloat(), 0.6);
+        const int shcheck = r->FinestreEsterne.FieldByName("gglshcheck").AsInteger();
+        const int check = r->FinestreEsterne.FieldByName("gglcheck").AsInteger();
+        if (c.Irraggiamento) {
+            // g 0.60 without a screen fails 0.35; the glazing alone is then looked at.
+            EXPECT_EQ(shcheck, 0);
+            EXPECT_EQ(check, item->GetFinestra()->Getggln() <= 0.6 + 1e-8 ? 1 : 0);
+            item->Setgglsh(0.35);
+            r->FillFinestreEsterne();
+            r->FinestreEsterne.First();
+            EXPECT_EQ(r->FinestreEsterne.FieldByName("gglshcheck").AsInteger(), 1);
+            EXPECT_EQ(r->FinestreEsterne.FieldByName("gglcheck").AsInteger(), -1);
+        } else {
+            EXPECT_EQ(shcheck, -1);
+            EXPECT_EQ(check, -1);
+        }
+    }
+}
+
 TEST_F(VerificheEstive, AnEvaluationAndAnObligationThatDoesNotBindAreNoFailedVerdicts)
 {
     // The roof alone requalified: no reflectance typed is no failed check, and
@@ -885,6 +927,8 @@ TEST_F(VerificheEstive, AnEvaluationAndAnObligationThatDoesNotBindAreNoFailedVer
     EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), -1);
     const std::string testo = Testo(*r);
     EXPECT_NE(testo.find("[1|Copertura|Sì|---|0,65|non richiesta]"), std::string::npos) << testo;
+    // The minima the roofs are evaluated at, from the thresholds of the document's date.
+    EXPECT_NE(testo.find("(fattore \u2265 0,65 piane, \u2265 0,30 a falda)"), std::string::npos) << testo;
     EXPECT_EQ(Int(*r, "EPHWCcheck"), -1);
     const std::regex minimo(R"(\[Riscaldamento, raffrescamento e acqua calda\|[\d.]+\|[\d.]+\|[^|]+\|-\|n\.a\.\])");
     EXPECT_TRUE(std::regex_search(testo, minimo)) << testo;

@@ -224,41 +224,17 @@ std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICe
     return r;
 }
 
-int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind)
+int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind, bool Centralizzato)
 {
-    using enum engine::TUNIPompaDiCaloreTipo;
-    const auto pdc = std::dynamic_pointer_cast<engine::IUNIPompaDiCalore>(G);
-    const bool tele = std::dynamic_pointer_cast<engine::IUNITeleriscaldamento>(G) != nullptr;
-    switch (Kind) {
-    case 0:
-        if (pdc) switch (pdc->GetTipo()) {
-            case uePompaDiCaloreAriaAria: return 28;
-            case uePompaDiCaloreAriaAcqua: return 29;
-            case uePompaDiCaloreAcquaAria: return 27;
-            case uePompaDiCaloreAcquaAcqua: return 26;
-            case uePompaDiCaloreTerrenoAria: return 30;
-            case uePompaDiCaloreTerrenoAcqua: return 31;
-            }
-        return tele ? 5 : 11;
-    case 1:
-        if (pdc) return 4;
-        if (tele) return 5;
-        if (std::dynamic_pointer_cast<engine::IUNIScaldaAcqua>(G)) return 6;
-        return 11;
-    case 2:
-        if (pdc) return PompaGeotermicaAbruzzo(G) ? 18 : 4;
-        return 11;
-    default: return -1;
-    }
+    // The registry's plant lists are the Veneto ones.
+    return certificates::GetVeNetPlantType(G, Kind, Centralizzato);
 }
 
-int ProposedPlantType(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind)
+int ProposedPlantType(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind,
+                      const std::set<int> &Centralizzate)
 {
-    if (Generatori.empty()) return -1;
-    const int primo = GetVeNetPlantType(Generatori.front(), Kind);
-    for (size_t i = 1; i < Generatori.size(); ++i)
-        if (GetVeNetPlantType(Generatori[i], Kind) != primo) return 11;
-    return primo;
+    const Variant v = TipoImpiantoProposto(Generatori, Kind, Centralizzate);
+    return v.IsNullOrEmpty() ? -1 : v.AsInteger();
 }
 
 int GetRenewableElectricType(const engine::IUNICertificazionePtr &Risultati)
@@ -383,8 +359,9 @@ void TAttestatoPrestazioneAbruzzo::LoadData()
     if (Risultati) {
         const auto riscaldamento = abruzzo::GetServiceGenerators(Risultati, ueServizioRiscaldamento);
         const auto acs = abruzzo::GetServiceGenerators(Risultati, ueServizioAcquaCalda);
-        Proponi("VeNetTipoRiscaldamento", abruzzo::ProposedPlantType(riscaldamento, 0));
-        Proponi("VeNetTipoACS", abruzzo::ProposedPlantType(acs, 1));
+        const std::set<int> centralizzate = CentraliCentralizzate(Document);
+        Proponi("VeNetTipoRiscaldamento", abruzzo::ProposedPlantType(riscaldamento, 0, centralizzate));
+        Proponi("VeNetTipoACS", abruzzo::ProposedPlantType(acs, 1, centralizzate));
         Proponi("VeNetCombustibileRiscaldamento", abruzzo::ProposedFuel(riscaldamento));
         Proponi("VeNetCombustibileACS", abruzzo::ProposedFuel(acs));
         Proponi("VeNetRinnTipoElettrica", abruzzo::GetRenewableElectricType(Risultati));

@@ -11,6 +11,7 @@
 #include "engine/plants/CentraliTermiche.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,13 @@ namespace abruzzo {
 // service) to the zones of the certified units, each once, in the order first met.
 std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Risultati,
                                                            engine::TUNIServizio Servizio);
-// The plant type of a generator; Kind 0 heating, 1 hot water, 2 cooling; -1 for another kind.
-int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind);
-// The plant type of a list: its first generator's, 11 when a later one differs; -1 for an empty list.
-int ProposedPlantType(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind);
+// The plant type of a generator (the Veneto registry's lists); Kind 0
+// heating, 1 hot water, 2 cooling; -1 for another kind.
+int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind, bool Centralizzato = false);
+// The plant type of a list (solar collectors aside): its first generator's,
+// 11 when a later one differs; -1 for an empty list.
+int ProposedPlantType(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind,
+                      const std::set<int> &Centralizzate = {});
 // The registry's fuel of the generators' common carrier; -1 without generators or when they differ.
 int ProposedFuel(const std::vector<engine::IUNIGeneratorePtr> &Generatori);
 // 13 when a zone's electric plant with photovoltaic generators also feeds a

@@ -4,6 +4,7 @@
 #include "certificates/emiliaromagna/DatiAggiuntiviSACEEmiliaRomagna.h"
 #include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
 #include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
@@ -265,6 +266,16 @@ void TAttestatoPrestazioneEmiliaRomagna::Prepara()
     RilascioAbilitato = rilascio == 0 || rilascio == 3;
     if (Valore("ERTitoloAbilitativo").IsNull()) Imposta("ERTitoloAbilitativo", Variant(0));
     if (Valore("ERAltriSistemi").IsNull()) Imposta("ERAltriSistemi", Variant(std::string("Nessuno")));
+    // What the document holds, where the certificate has none: the permit of
+    // the general data, the floor typed for the certificate or its rooms' floor.
+    if (VuotoER(Valore("ERTitoloAbilitativoNumero")) && !VuotoER(ValoreGenerale("NumConcessione")))
+        Imposta("ERTitoloAbilitativoNumero", ValoreGenerale("NumConcessione"));
+    if (Valore("ERTitoloAbilitativoData").IsNullOrEmpty() && !ValoreGenerale("DataConcessione").IsNullOrEmpty())
+        Imposta("ERTitoloAbilitativoData", ValoreGenerale("DataConcessione"));
+    if (VuotoER(Valore("ERPiano"))) {
+        const Variant piano = VuotoER(Valore("Piano")) ? certificates::PianoCertificazione(Document.Connection, FID) : Valore("Piano");
+        if (!piano.IsNullOrEmpty()) Imposta("ERPiano", piano);
+    }
 
     if (!HasEngine()) {
         FPreparazione = false;

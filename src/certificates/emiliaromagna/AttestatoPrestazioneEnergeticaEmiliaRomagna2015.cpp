@@ -215,6 +215,20 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::LoadData()
 
     TAttestatoPrestazioneEnergetica2015::LoadData();
 
+    // What the document holds, where the certificate has none: the permit of
+    // the general data, the floor of the certified units' rooms.
+    const auto vuoto = [](const Variant &v) { return Trim(Text(v)).empty(); };
+    const auto generale = [&](const char *n) {
+        return DatiGenerali.FindField(n) ? DatiGenerali.FieldByName(n).Value() : Variant::Null();
+    };
+    if (vuoto(Campo("ERTitoloAbilitativoNumero")) && !vuoto(generale("NumConcessione")))
+        Forza("ERTitoloAbilitativoNumero", generale("NumConcessione"));
+    if (Campo("ERTitoloAbilitativoData").IsNullOrEmpty() && !generale("DataConcessione").IsNullOrEmpty())
+        Forza("ERTitoloAbilitativoData", generale("DataConcessione"));
+    if (vuoto(Campo("Piano")))
+        if (const Variant piano = PianoCertificazione(Document().Connection, CertificationID()); !piano.IsNullOrEmpty())
+            Forza("Piano", piano);
+
     // The building-work type follows the kind of works.
     TipoInterventoModificabile = true;
     if (SoggettiVisibili) {

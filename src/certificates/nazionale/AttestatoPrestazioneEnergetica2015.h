@@ -141,6 +141,10 @@ std::string ClasseIntervento(const TRigaIntervento &R, const engine::IUNIClassif
 // with each unit's Subalterno, ordered by parcel. Every certificate reads them
 // from here.
 std::unique_ptr<db::TQXQuery> QueryCatastoCertificazione(db::TADOConnection &Connection, int CertificationID);
+// The floor the certificate's dwelling units are on, as their rooms hold
+// it: the one floor of every room that has one; Null without any or when
+// the rooms lie on several.
+Variant PianoCertificazione(db::TADOConnection &Connection, int CertificationID);
 
 // The check's lines for the measures (and the achievable row) whose typed
 // class is not that of their performance on the scale, and for those whose

@@ -362,6 +362,21 @@ std::unique_ptr<db::TQXQuery> QueryCatastoCertificazione(db::TADOConnection &Con
     return q;
 }
 
+Variant PianoCertificazione(db::TADOConnection &Connection, int CertificationID)
+{
+    auto q = db::NewSQLQuery(Connection,
+                             "SELECT DISTINCT Stanze.Piano FROM ([Zone] INNER JOIN Certificazioni_Subalterni ON "
+                             "[Zone].ParentID = Certificazioni_Subalterni.SubalternoID) INNER JOIN Stanze ON "
+                             "Stanze.ParentID = [Zone].ID WHERE Certificazioni_Subalterni.CertificazioneID = ? AND "
+                             "Stanze.Piano IS NOT NULL",
+                             Variant(CertificationID));
+    q->Open();
+    if (q->Eof()) return Variant::Null();
+    const Variant piano = q->FieldByName("Piano").Value();
+    q->Next();
+    return q->Eof() ? Variant(std::to_string(piano.AsInteger())) : Variant::Null();
+}
+
 void TAttestatoPrestazioneEnergetica2015::WriteCatasto(const IXMLNodePtr &Parent)
 {
     const bool r18 = IsRegion18Schema();

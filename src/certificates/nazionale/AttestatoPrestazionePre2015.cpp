@@ -6,6 +6,7 @@
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/GeneratoriInterfacce.h"
 #include "framework/KelvoUtils.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "lib/db/GenUtilsData.h"
@@ -323,6 +324,37 @@ std::string TAttestatoPrestazioneEnergetica::ZoneCertificateSQL() const
 
 // ---------------------------------------------------------------------------
 // The twelve operations
+
+Variant AnnoInstallazioneGeneratori(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
+                                    int Service)
+{
+    const auto servizio = engine::TUNIServizio(Service);
+    std::vector<int> generatori;
+    AnyZonePre2015(Certificazione, [&](const engine::TUNIZonaTermica &zona) {
+        const engine::IUNICentraliTermicheItemsPtr links = zona.GetCentraliTermiche();
+        for (int k = 0; links && k < links->GetCount(); ++k) {
+            const auto link = links->GetItem(k);
+            const engine::IUNICentraleTermicaPtr plant = link->GetCentraleTermica();
+            if (!plant || plant->GetID() <= 0 || !link->GetServizi().Contains(servizio)) continue;
+            const engine::IUNIGeneratoriPtr gen = plant->GetGeneratori();
+            for (int g = 0; gen && g < gen->GetCount(); ++g) {
+                const engine::IUNIGeneratorePtr x = gen->GetItem(g);
+                if (x && x->GetServizi().Contains(servizio) && !engine::Supports<engine::IUNIGeneratoreST>(x))
+                    generatori.push_back(x->GetID());
+            }
+        }
+        return false;
+    });
+    Variant anno = Variant::Null();
+    for (int id : generatori) {
+        const Variant a =
+            db::LookupValue(Document.Connection, "SELECT AnnoInstallazione FROM GeneratoriTermici WHERE ID = ?", Variant(id));
+        if (a.IsNullOrEmpty()) continue;
+        if (!anno.IsNull() && anno.AsInteger() != a.AsInteger()) return Variant::Null();
+        anno = Variant(int(a.AsInteger()));
+    }
+    return anno;
+}
 
 void TAttestatoPrestazioneEnergetica::LoadData()
 {

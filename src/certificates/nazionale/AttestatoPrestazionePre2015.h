@@ -93,6 +93,13 @@ private:
     bool FModificate = false;
 };
 
+// The installation year of the generators serving the service (0 heating,
+// 1 hot water, 2 cooling) in the certified units' plants, as the document's
+// generators hold it (solar collectors aside): the year they share; Null when
+// none has one or their years differ.
+Variant AnnoInstallazioneGeneratori(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
+                                    int Service);
+
 class TAttestatoPrestazioneEnergetica {
 public:
     // Works on the document's current certification. With a calculated

@@ -468,7 +468,10 @@ void TStampaAttestatoPrestazione::FillEarlierPlants()
     };
     for (int s = 0; s < 3; ++s) {
         if (lists[s].Count() == 0) continue;
-        EkRTF1.SetVariable(services[s].Anno, Variant(field(services[s].CampoAnno)));
+        // The certificate's year, else the one its generators hold.
+        std::string anno = field(services[s].CampoAnno);
+        if (Trim(anno).empty()) anno = Text(AnnoInstallazioneGeneratori(documento_, Certificazione, s));
+        EkRTF1.SetVariable(services[s].Anno, Variant(anno));
         EkRTF1.SetVariable(services[s].Tipo, Variant(field(services[s].CampoTipo)));
         EkRTF1.SetVariable(services[s].Potenza, Variant(reports::FormatFloatPattern("0.0", powers[s])));
         EkRTF1.SetVariable(services[s].Combustibile, Variant(JoinNonEmptyLines(lists[s])));

@@ -1,6 +1,7 @@
 #include "AttestatoPrestazioneVeneto.h"
 
 #include "certificates/CertificatesLocali.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -296,11 +297,71 @@ std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICe
     return out;
 }
 
-int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind)
+namespace {
+
+// The registry's code of a fuel-fired appliance by its flue and by the plant
+// it belongs to: a condensing appliance is room-sealed; an open-flued (type
+// B) one takes its air from the room it stands in.
+int CodiceCamera(bool Condensazione, bool Aperta, bool Centralizzato)
+{
+    if (Condensazione) return Centralizzato ? 23 : 1;
+    if (Aperta) return Centralizzato ? 24 : 25;
+    return Centralizzato ? 22 : 2;
+}
+
+// A boiler's code; 11 where its data do not say its flue: an appliance
+// outdoors may be of either kind. Boiler rooms take the open-flued
+// appliances, heated rooms the room-sealed ones unless typed as type B.
+int CodiceCaldaia(const engine::IUNIGeneratoreCombustione &C, bool Centralizzato)
+{
+    using enum engine::TUNIGeneratoreUbicazione;
+    const bool condensazione = C.GetTipo() == engine::TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneCondensazione;
+    switch (C.GetUbicazione()) {
+    case ueGeneratoreUbicazioneSpazioRiscaldato: return CodiceCamera(condensazione, false, Centralizzato);
+    case ueGeneratoreUbicazioneTipoBSpazioRiscaldato:
+    case ueGeneratoreUbicazioneCentraleTermica: return CodiceCamera(condensazione, !condensazione, Centralizzato);
+    default: return condensazione ? CodiceCamera(true, false, Centralizzato) : 11;
+    }
+}
+
+// A stand-alone water heater's code by its appliance type and version.
+int CodiceScaldaAcqua(const engine::IUNIScaldaAcqua &W, const engine::IUNIGeneratorePtr &G, bool Centralizzato)
+{
+    using enum engine::TUNIGeneratoreApparecchioTipo;
+    using enum engine::TUNIGeneratoreApparecchioVersione;
+    switch (W.GetTipoApparecchio()) {
+    case ueGeneratoreApparecchioTipoBollitoreElettrico: return 6;
+    case ueGeneratoreApparecchioTipoGasIstantaneo:
+    case ueGeneratoreApparecchioTipoGasAccumulo:
+    case ueGeneratoreApparecchioTipoBollitoreFuocoDiretto:
+        switch (W.GetVersione()) {
+        case ueGeneratoreApparecchioVersioneTipoBConPilota:
+        case ueGeneratoreApparecchioVersioneTipoBSenzaPilota:
+        case ueGeneratoreApparecchioVersioneCameraAperta: return CodiceCamera(false, true, Centralizzato);
+        case ueGeneratoreApparecchioVersioneTipoCSenzaPilota: return CodiceCamera(false, false, Centralizzato);
+        case ueGeneratoreApparecchioVersioneCondensazione: return CodiceCamera(true, false, Centralizzato);
+        default: return 11;
+        }
+    default: {
+        // An appliance of the user's own: electric when it runs on the grid.
+        const engine::IUNIEnginePtr e = G->GetEngine();
+        const engine::IUNICombustibilePtr c = G->GetCombustibile();
+        return c && e && c == e->GetEnergiaElettrica() ? 6 : 11;
+    }
+    }
+}
+
+} // namespace
+
+int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind, bool Centralizzato)
 {
     using enum engine::TUNIPompaDiCaloreTipo;
     const auto pdc = std::dynamic_pointer_cast<engine::IUNIPompaDiCalore>(G);
     const bool tele = std::dynamic_pointer_cast<engine::IUNITeleriscaldamento>(G) != nullptr;
+    // Biomass boilers are fuel-fired too, but the registry lists them among the renewables only.
+    const auto caldaia = std::dynamic_pointer_cast<engine::IUNIGeneratoreBiomasse>(G)
+                             ? nullptr
+                             : std::dynamic_pointer_cast<engine::IUNIGeneratoreCombustione>(G);
     switch (Kind) {
     case 0:
         if (pdc) switch (pdc->GetTipo()) {
@@ -311,11 +372,15 @@ int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind)
             case uePompaDiCaloreTerrenoAria: return 30;
             case uePompaDiCaloreTerrenoAcqua: return 31;
             }
-        return tele ? 5 : 11;
+        if (tele) return 5;
+        if (caldaia) return CodiceCaldaia(*caldaia, Centralizzato);
+        return 11;
     case 1:
         if (pdc) return 4;
         if (tele) return 5;
-        if (std::dynamic_pointer_cast<engine::IUNIScaldaAcqua>(G)) return 6;
+        if (const auto w = std::dynamic_pointer_cast<engine::IUNIScaldaAcqua>(G)) return CodiceScaldaAcqua(*w, G, Centralizzato);
+        if (caldaia) return CodiceCaldaia(*caldaia, Centralizzato);
+        if (std::dynamic_pointer_cast<engine::IUNIGeneratoreElettrico>(G)) return 6;
         return 11;
     case 2:
         if (pdc) return venet::PompaGeotermica(G) ? 18 : 4;
@@ -324,17 +389,35 @@ int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind)
     }
 }
 
-Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind)
+std::set<int> CentraliCentralizzate(document::TDocument &Doc)
 {
-    if (Generatori.empty()) return Variant::Null();
-    int tipo = GetVeNetPlantType(Generatori.front(), Kind);
-    for (size_t i = 1; i < Generatori.size(); ++i)
-        if (GetVeNetPlantType(Generatori[i], Kind) != tipo) {
-            tipo = 11;
+    std::set<int> r;
+    auto q = db::NewSQLQuery(Doc.Connection, "SELECT ID FROM CentraliTermiche WHERE TipoImpianto = 1");
+    q->Open();
+    for (; !q->Eof(); q->Next()) r.insert(q->FieldByName("ID").AsInteger());
+    return r;
+}
+
+Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind,
+                             const std::set<int> &Centralizzate)
+{
+    // Solar collectors are the renewable rows' sources, not the plant's type.
+    std::vector<engine::IUNIGeneratorePtr> impianto;
+    for (const auto &g : Generatori)
+        if (!std::dynamic_pointer_cast<engine::IUNIGeneratoreST>(g)) impianto.push_back(g);
+    if (impianto.empty()) return Variant::Null();
+    const auto tipo = [&](const engine::IUNIGeneratorePtr &g) {
+        const engine::IUNICentraleTermicaPtr c = g->GetCentraleTermica();
+        return GetVeNetPlantType(g, Kind, c && Centralizzate.contains(c->GetID()));
+    };
+    int codice = tipo(impianto.front());
+    for (size_t i = 1; i < impianto.size(); ++i)
+        if (tipo(impianto[i]) != codice) {
+            codice = 11;
             break;
         }
-    if (!InListaVeneto(TipiImpiantoServizioVeneto(Kind), tipo)) return Variant::Null();
-    return Variant(tipo);
+    if (!InListaVeneto(TipiImpiantoServizioVeneto(Kind), codice)) return Variant::Null();
+    return Variant(codice);
 }
 
 TVettoreRegionale VettoreGeneratori(const std::vector<engine::IUNIGeneratorePtr> &Generatori)
@@ -512,13 +595,32 @@ void TAttestatoPrestazioneVeneto::LoadData()
         const char *colonne[] = {"VeNetTipoRiscaldamento", "VeNetTipoACS", "VeNetTipoRaffrescamento"};
         const char *combustibili[] = {"VeNetCombustibileRiscaldamento", "VeNetCombustibileACS",
                                       "VeNetCombustibileRaffrescamento"};
+        const std::set<int> centralizzate = CentraliCentralizzate(Document);
         for (int s = 0; s < 3; ++s) {
             const auto generatori = GetServiceGenerators(Risultati, servizi[s]);
-            Proponi(colonne[s], TipoImpiantoProposto(generatori, s), modificato);
+            Proponi(colonne[s], TipoImpiantoProposto(generatori, s, centralizzate), modificato);
             Proponi(combustibili[s], CombustibileProposto(generatori, s), modificato);
         }
         Proponi("VeNetRinnTipoElettrica", GetRenewableElectricType(Risultati), modificato);
         Proponi("VeNetRinnTipoTermica", GetRenewableThermalType(Risultati), modificato);
+        // The years the document's generators hold, which the print reads too.
+        const char *anni[] = {"AnnoInstallazioneRiscaldamento", "AnnoInstallazioneACS", "AnnoInstallazioneRaff"};
+        for (int s = 0; s < 3; ++s) Proponi(anni[s], AnnoInstallazioneGeneratori(Document, Risultati, s), modificato);
+    }
+    // No cadastral rows of the certificate's own: the parcels and units the
+    // building holds, which the print reads where the certificate has none.
+    if (RigheCatastali.Count() == 0) {
+        auto q = QueryCatastoCertificazione(Document.Connection, CertificationID());
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (Trimmed(Text(q->FieldByName("Foglio").Value())).empty() &&
+                Trimmed(Text(q->FieldByName("Particella").Value())).empty())
+                continue;
+            RigheCatastali.Aggiungi({{"ParentID", Variant(CertificationID())},
+                                     {"Sezione", q->FieldByName("Sezione").Value()},
+                                     {"Foglio", q->FieldByName("Foglio").Value()},
+                                     {"Mappale", q->FieldByName("Particella").Value()},
+                                     {"Subalterno", q->FieldByName("Subalterno").Value()}});
+        }
     }
 
     const Variant intervento = venet::Campo(DatiGenerali, "TipoIntervento");

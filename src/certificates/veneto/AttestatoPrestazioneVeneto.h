@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,16 @@ bool InListaVeneto(const TListaVeneto &Lista, const Variant &Valore);
 std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Certificazione,
                                                             engine::TUNIServizio Servizio);
 // The registry's plant type of a generator for Kind 0 heating, 1 hot water,
-// 2 cooling; -1 for another kind.
-int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind);
-// The type proposed for a service from its generators: Null without any, the
-// first one's type, 11 when a later one differs. The cooling list has no 11:
+// 2 cooling, in an autonomous or a centralised plant; -1 for another kind.
+int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind, bool Centralizzato = false);
+// The identifiers of the document's plants typed as centralised.
+std::set<int> CentraliCentralizzate(document::TDocument &Doc);
+// The type proposed for a service from its generators (the solar collectors
+// left to the renewable rows): Null without any, the first one's type, 11
+// when a later one differs. The cooling list has no 11:
 // a mixed or unknown cooling plant gets no proposal, and the check asks for it.
-Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind);
+Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind,
+                             const std::set<int> &Centralizzate = {});
 // The carrier the generators of a service burn, as the regional lists name
 // carriers: the same for every generator, Nessuno without generators or when
 // they differ (the certifier chooses then).

@@ -181,13 +181,13 @@ bool TUNIEngineClass::IsVerificaInerziaRichiesta(TUNITipoIntervento TipoInterven
             (TipoIntervento == ueInterventoAmpliamento &&
              TipoInterventoImpianto != TUNITipoInterventoImpianto::ueInterventoImpiantoNessuno);
         const bool classe = Classe != uecE61 && Classe != uecE62 && Classe != uecE63 && Classe != uecE8;
-        return intervento && classe && zonaAmmessa && Irradianza >= 290;
+        return intervento && classe && zonaAmmessa && Irradianza >= SogliaIrradianzaEstiva(DM2015);
     }
     const bool intervento = TipoIntervento != ueInterventoNessuno && TipoIntervento != ueInterventoManutenzioneStraordinaria;
     const bool classe = Classe != uecE5 && Classe != uecE61 && Classe != uecE62 && Classe != uecE63 &&
                         Classe != uecE7 && Classe != uecE8;
     const bool ristrutturazione = TipoIntervento != ueInterventoRistrutturazione || RistrutturazioneTotale;
-    return intervento && classe && zonaAmmessa && ristrutturazione && Irradianza >= 290;
+    return intervento && classe && zonaAmmessa && ristrutturazione && Irradianza >= SogliaIrradianzaEstiva(DM2015);
 }
 
 // ---------------------------------------------------------------------------

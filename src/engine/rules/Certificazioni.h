@@ -10,6 +10,7 @@
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/rules/CertificazioniVerifiche.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -406,6 +407,12 @@ public:
     // The limit of the document's date.
     double GetGglshLimite() const;
     bool IsGglshVerificato(double Gglsh) const { return Gglsh <= GetGglshLimite(); }
+
+    // The transmittance limit a check held the element to (NaN when none
+    // did; valid once the checks ran) and the verdict on a window or door,
+    // held by its U: none where no check took it.
+    static double LimiteTrasmittanza(const IUNIVerificaItem &Item);
+    std::optional<bool> EsitoTrasmittanzaSerramento(const IUNIVerificaItem &Item) const;
 
 protected:
     // The engine that owns the certificate; EUNIException when there is none.

@@ -80,7 +80,6 @@ constexpr double kPnMaxSostituzione = 400;
 double RendimentoSostituzione100(double Pn) { return 90 + 2 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
 double RendimentoSostituzione30(double Pn) { return 85 + 3 * std::log10(std::min(Pn, kPnMaxSostituzione)); }
 
-constexpr double kIrradianzaSoglia = 290;
 constexpr double kCOPAcsMin = 2.6;
 
 const char *const kTrasmittanzeOk = "Le trasmittanze delle strutture dell'edificio sono inferiori ai limiti";
@@ -945,7 +944,7 @@ bool TUNICertificazione::VerificaMassaSuperficiale()
                               "dell'irradianza sul piano orizzontale nel mese di massima insolazione maggiore o "
                               "uguale a %.1f W/m². La massa superficiale delle strutture opache è ";
     return AggiungiVerifica(esito, frase + "superiore a %.0f kg/m²", false, true, r,
-                            {kIrradianzaSoglia, engine->GetMassaSuperficialeLimite()},
+                            {SogliaIrradianzaEstiva(engine->IsDM2015()), engine->GetMassaSuperficialeLimite()},
                             frase + "inferiore a %.0f kg/m²");
 }
 
@@ -1294,6 +1293,22 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
     }
     bool r = true;
     return AggiungiVerifica(esito, kTrasmittanzeOk, false, true, r, {}, kTrasmittanzeKo);
+}
+
+double TUNICertificazione::LimiteTrasmittanza(const IUNIVerificaItem &Item)
+{
+    // The rules in force write Ulim2 (renovations: times 1.3 with inner
+    // insulation); a check of its own writes only Ulim.
+    const double ulim2 = Item.GetUlim2();
+    if (std::isfinite(ulim2) && std::fabs(ulim2) > 1e-12) return ulim2;
+    return Item.GetUlim() > 0 ? Item.GetUlim() : kNaN;
+}
+
+std::optional<bool> TUNICertificazione::EsitoTrasmittanzaSerramento(const IUNIVerificaItem &Item) const
+{
+    const double limite = LimiteTrasmittanza(Item);
+    if (!FVerificaTrasmittanze || !std::isfinite(limite)) return std::nullopt;
+    return Item.GetU() <= limite;
 }
 
 double TUNICertificazione::GetGglshLimite() const

@@ -4,6 +4,7 @@
 #include "engine/plants/GeneratoriCombustione.h"
 #include "engine/plants/PompaDiCalore.h"
 #include "engine/rules/MainRegionali.h"
+#include "engine/rules/SoglieNormative.h"
 
 namespace kelvo::engine {
 
@@ -150,12 +151,12 @@ bool TUNICertificazioneLiguria::VerificaRendimentoGeneratori()
 
 std::shared_ptr<TUNIEngine> TUNIEngineLiguriaClass::Create() const { return std::make_shared<TUNIEngineLiguria>(); }
 
-bool TUNIEngineLiguriaClass::IsVerificaInerziaRichiesta(TUNITipoIntervento, TUNITipoInterventoImpianto, bool,
+bool TUNIEngineLiguriaClass::IsVerificaInerziaRichiesta(TUNITipoIntervento, TUNITipoInterventoImpianto, bool DM2015,
                                                         bool RistrutturazioneTotale, double Irradianza, char,
                                                         TUNIClasse Classe) const
 {
-    // E.7 and E.8 (codes 70 and 80) are outside; 290 W/m2 itself requires it.
-    return RistrutturazioneTotale && Classe < TUNIClasse::uecE7 && Irradianza >= 290;
+    // E.7 and E.8 (codes 70 and 80) are outside; the threshold itself requires it.
+    return RistrutturazioneTotale && Classe < TUNIClasse::uecE7 && Irradianza >= SogliaIrradianzaEstiva(DM2015);
 }
 
 TUNIEngineLiguria::TUNIEngineLiguria(IXMLPersistent *AOwner)

@@ -11,7 +11,7 @@ using S = TSoglia;
 
 // Day numbers of the dates the laws name.
 constexpr TDateTime k20090624 = 39988, k20090625 = 39989, k20120530 = 41059, k20120531 = 41060, k20131231 = 41639,
-                    k20140101 = 41640, k20151001 = 42278, k20161231 = 42735,
+                    k20140101 = 41640, k20150930 = 42277, k20151001 = 42278, k20161231 = 42735,
                     k20170101 = 42736, k20171231 = 43100, k20180101 = 43101,
                     k20190101 = 43466, k20201231 = 44196, k20210101 = 44197, k20220612 = 44724,
                     k20220613 = 44725;
@@ -147,6 +147,14 @@ const TSogliaNormativa kSoglie[] = {
     {S::HTMassimo, CasoHT(3, 'F'), k20151001, kSogliaSenzaTermine, 0.62, kDM2015, "Appendice B, tabella 10"},
     {S::AsolestMassimo, 0, k20151001, kSogliaSenzaTermine, 0.040, kDM2015, "Appendice A, tabella 11"},
     {S::AsolestMassimo, kSogliaResidenziale, k20151001, kSogliaSenzaTermine, 0.030, kDM2015, "Appendice A, tabella 11"},
+    // The decree asks the high reflectance as an evaluation of its costs and benefits.
+    {S::RiflettanzaCopertura, kSogliaCoperturaPiana, k20151001, kSogliaSenzaTermine, 0.65, kDM2015,
+     "Allegato 1, paragrafo 2.3, comma 3"},
+    {S::RiflettanzaCopertura, 0, k20151001, kSogliaSenzaTermine, 0.30, kDM2015, "Allegato 1, paragrafo 2.3, comma 3"},
+    {S::IrradianzaVerificaEstiva, 0, 0, k20090624, 290, kDLgs192, "Allegato I, comma 9, lettera b)"},
+    {S::IrradianzaVerificaEstiva, 0, k20090625, k20150930, 290, kDPR59, "art. 4, comma 18, lettera b)"},
+    {S::IrradianzaVerificaEstiva, 0, k20151001, kSogliaSenzaTermine, 290, kDM2015,
+     "Allegato 1, paragrafo 3.3, comma 4, lettera b)"},
 };
 
 bool InVigore(const TSogliaNormativa &R, TDateTime Data) { return Data >= R.Dal && Data < R.Al + 1; }
@@ -203,6 +211,19 @@ const TSogliaNormativa *SogliaTraDate(TDateTime Prima, TDateTime Seconda)
         }
     }
     return trovata;
+}
+
+double SogliaIrradianzaEstiva(bool DM2015)
+{
+    const TDateTime dm2015 = InizioSoglia(TSoglia::RegoleDM2015);
+    return ValoreSoglia(TSoglia::IrradianzaVerificaEstiva, DM2015 ? dm2015 : dm2015 - 1);
+}
+
+double RiflettanzaMinimaCopertura(bool Piana, TDateTime Data)
+{
+    const int caso = Piana ? kSogliaCoperturaPiana : 0;
+    return ValoreSoglia(TSoglia::RiflettanzaCopertura, std::max(Data, InizioSoglia(TSoglia::RiflettanzaCopertura, caso)),
+                        caso);
 }
 
 } // namespace kelvo::engine

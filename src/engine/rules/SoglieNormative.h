@@ -29,6 +29,8 @@ enum class TSoglia : uint8_t {
     GglshMassimo,             // largest ggl+sh of a window facing east to west through south
     HTMassimo,                // W/(m2K), largest H'T; case: CasoHT(row, climatic zone)
     AsolestMassimo,           // largest Asol,est / Asup,utile; case: kSogliaResidenziale
+    RiflettanzaCopertura,     // solar reflectance a roof is evaluated at; case: flat roof
+    IrradianzaVerificaEstiva, // W/m2 of the sunniest month's horizontal irradiance from which the summer mass check applies
 };
 
 // The cases a row may be for (0 when the value has no cases).
@@ -38,6 +40,7 @@ inline constexpr int kSogliaResidenziale = 1;  // E.1(1) and E.1(2)
 // The H'T rows: 0 for S/V >= 0,7, 1 for 0,4 <= S/V < 0,7, 2 for S/V < 0,4
 // (new buildings), 3 for the works that renovate the envelope.
 constexpr int CasoHT(int Riga, char Zona) { return Riga * 256 + Zona; }
+inline constexpr int kSogliaCoperturaPiana = 1;
 
 struct TSogliaNormativa {
     TSoglia Soglia;
@@ -72,5 +75,13 @@ std::string RiferimentoObblighiFER(TDateTime Data);
 // Two days fall in one legal period when every row is in force on both or on
 // neither. Otherwise the row whose first or last day separates them first.
 const TSogliaNormativa *SogliaTraDate(TDateTime Prima, TDateTime Seconda);
+
+// The sunniest month's irradiance, W/m2, from which the summer mass check
+// applies under the 2015 rules (from their first day) or the earlier ones
+// (up to their last), from the dated table of thresholds.
+double SogliaIrradianzaEstiva(bool DM2015);
+// The solar reflectance a flat or pitched roof is evaluated at on the day;
+// a day before the rule takes its first row.
+double RiflettanzaMinimaCopertura(bool Piana, TDateTime Data = 0);
 
 } // namespace kelvo::engine

@@ -127,8 +127,8 @@ TEST_F(AttestatoAbruzzo, OpeningProposesCodesAndSplitsNamesOnlyInTheEditBuffer)
     {
         auto a = Apri();
         const auto c = [&](const char *n) { return a->Certificazioni.FieldByName(n).Value(); };
-        // The gas boiler is "another generator"; a set combo keeps its value.
-        EXPECT_EQ(c("VeNetTipoRiscaldamento").AsInteger(), 11);
+        // The condensing gas boiler of an autonomous plant has its own code; a set combo keeps its value.
+        EXPECT_EQ(c("VeNetTipoRiscaldamento").AsInteger(), 1);
         EXPECT_EQ(c("VeNetTipoACS").AsInteger(), 4);
         EXPECT_EQ(c("VeNetRinnTipoElettrica").AsInteger(), 11);
         EXPECT_EQ(c("VeNetRinnTipoTermica").AsInteger(), 11);
@@ -145,7 +145,7 @@ TEST_F(AttestatoAbruzzo, OpeningProposesCodesAndSplitsNamesOnlyInTheEditBuffer)
         a->SaveData();
     }
     EXPECT_EQ(Valore("SELECT ABCostruttoreCognome FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "Rossi");
-    EXPECT_EQ(Valore("SELECT VeNetTipoRiscaldamento FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 11);
+    EXPECT_EQ(Valore("SELECT VeNetTipoRiscaldamento FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 1);
 }
 
 TEST_F(AttestatoAbruzzo, WithoutCalculationNothingIsProposedAndTheDialogOpensUnchanged)

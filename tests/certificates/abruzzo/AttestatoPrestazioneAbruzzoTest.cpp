@@ -42,7 +42,7 @@ TEST_F(ImpiantiAbruzzo, EachGeneratorKindGivesItsPlantTypeForEachService)
         {"PompaDiCalore", 2, 27, 4, 4},        {"PompaDiCalore", 3, 26, 4, 4},
         {"PompaDiCalore", 4, 30, 4, 18},       {"PompaDiCalore", 5, 31, 4, 18},
         {"Teleriscaldamento", -1, 5, 5, 11},   {"ScaldaAcqua", -1, 11, 6, 11},
-        {"GeneratoreCombustione", -1, 11, 11, 11}, {"GeneratoreBiomasse", -1, 11, 11, 11},
+        {"GeneratoreCombustione", -1, 2, 2, 11},  {"GeneratoreBiomasse", -1, 11, 11, 11},
     };
     int id = 1;
     for (const auto &k : casi) {

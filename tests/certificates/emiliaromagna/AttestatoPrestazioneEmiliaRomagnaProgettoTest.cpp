@@ -133,6 +133,38 @@ TEST_F(AttestatoER, IPresetSiMemorizzanoEAnnullaScartaIlResto)
     EXPECT_EQ(Tabelle(), aperto);
 }
 
+// The permit of the general data and the floor are proposed where the
+// certificate has none, the floor typed for the certificate first, else its
+// rooms'; what the certificate holds stays.
+TEST_F(AttestatoER, IlTitoloEIlPianoDelDocumentoSonoProposti)
+{
+    const double data = EncodeDate(2013, 4, 18);
+    Generali({{"NumConcessione", "PC 12/2013"}, {"DataConcessione", Variant::FromDateTime(data)}});
+    Esegui("UPDATE Stanze SET Piano = 2");
+    Calcola();
+    const struct {
+        const char *Caso;
+        Variant Numero, Piano, PianoER;
+        const char *AttesoNumero, *AttesoPiano;
+    } casi[] = {
+        {"the document's permit and the rooms' floor", Variant::Null(), Variant::Null(), Variant::Null(), "PC 12/2013", "2"},
+        {"the floor typed for the certificate", Variant::Null(), Variant(std::string("3")), Variant::Null(), "PC 12/2013", "3"},
+        {"the certificate's own", Variant(std::string("PC 99/2013")), Variant::Null(), Variant(std::string("T")),
+         "PC 99/2013", "T"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        Modifica(doc->Certificazioni, certificazione,
+                 {{"ERTitoloAbilitativoNumero", c.Numero}, {"Piano", c.Piano}, {"ERPiano", c.PianoER}});
+        auto a = Apri();
+        const auto testo = [&](const char *n) { return a->Valore(n).IsNullOrEmpty() ? std::string() : a->Valore(n).AsString(); };
+        EXPECT_EQ(testo("ERTitoloAbilitativoNumero"), c.AttesoNumero);
+        EXPECT_DOUBLE_EQ(std::floor(a->Valore("ERTitoloAbilitativoData").AsDateTime()), data);
+        EXPECT_EQ(testo("ERPiano"), c.AttesoPiano);
+        a->Annulla();
+    }
+}
+
 TEST_F(AttestatoER, NuovaCostruzioneECodiceMemorizzato)
 {
     Generali({{"TipoIntervento", 1}});

@@ -175,6 +175,35 @@ TEST_F(AttestatoER2015, ValoriForzatiNelBufferNonSalvatiAllApertura)
     EXPECT_TRUE(Salvato("ERChiusureBasamento").IsNullOrEmpty());
 }
 
+// The permit of the general data and the floor of the certified unit's
+// rooms are proposed where the certificate has none; what it holds stays.
+TEST_F(AttestatoER2015, IlTitoloEIlPianoDelDocumentoSonoProposti)
+{
+    Archivio();
+    const double data = EncodeDate(2013, 4, 18);
+    Generali({{"TipoIntervento", 3}, {"NumConcessione", "PC 12/2013"}, {"DataConcessione", Variant::FromDateTime(data)}});
+    Esegui("UPDATE Stanze SET Piano = 2");
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    {
+        auto a = Apri();
+        EXPECT_EQ(a->Certificazioni.FieldByName("ERTitoloAbilitativoNumero").AsString(), "PC 12/2013");
+        EXPECT_DOUBLE_EQ(std::floor(a->Certificazioni.FieldByName("ERTitoloAbilitativoData").AsDateTime()), data);
+        EXPECT_EQ(a->Certificazioni.FieldByName("Piano").AsString(), "2");
+        EXPECT_TRUE(Salvato("ERTitoloAbilitativoNumero").IsNullOrEmpty()) << "nothing stored on opening";
+        a->SaveData();
+    }
+    EXPECT_EQ(Salvato("ERTitoloAbilitativoNumero").AsString(), "PC 12/2013");
+    // What the certificate holds is never overwritten; rooms without a floor propose none.
+    Certificato({{"ERTitoloAbilitativoNumero", "PC 99/2013"}, {"Piano", Variant::Null()}});
+    Esegui("UPDATE Stanze SET Piano = NULL");
+    {
+        auto a = Apri();
+        EXPECT_EQ(a->Certificazioni.FieldByName("ERTitoloAbilitativoNumero").AsString(), "PC 99/2013");
+        EXPECT_TRUE(a->Certificazioni.FieldByName("Piano").Value().IsNullOrEmpty());
+        a->CancelEdits();
+    }
+}
+
 // A later roof clears the forced 6; a kind of works 0 hides the subjects and
 // keeps a stored type that the list holds, a type it does not hold is cleared.
 TEST_F(AttestatoER2015, CoperturaAggiuntaESoggettiNascosti)

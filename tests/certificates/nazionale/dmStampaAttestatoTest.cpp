@@ -853,6 +853,38 @@ TEST_F(StampaAttestato, PlantVariablesOfTheEarlierModel)
     EXPECT_NE(epfr.find(" / "), std::string::npos) << epfr;
 }
 
+// The installation year the earlier model prints: the certificate's own,
+// else the one the plant's generators hold; none where they differ.
+TEST_F(StampaAttestato, TheInstallationYearComesFromTheGeneratorsWhereTheCertificateHasNone)
+{
+    Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
+    Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2012");
+    const struct {
+        const char *Caso;
+        Variant Certificato;
+        bool Secondo;  // a second generator of 2016 in the plant
+        const char *Riscaldamento, *ACS;
+    } casi[] = {
+        {"the generators' year", Variant::Null(), false, "2012", "2012"},
+        {"the certificate's year first", Variant(1998), false, "1998", "2012"},
+        {"two generators of different years", Variant::Null(), true, "", ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        Certificato({{"AnnoInstallazioneRiscaldamento", c.Certificato}});
+        if (c.Secondo)
+            Oggetto(doc->GeneratoriTermici, "Seconda caldaia", centrale, document::tree::kGeneratoreTermico, 2,
+                    {{"Tipologia", 1}, {"TipoSistema", 3}, {"Combustibile", Valore("SELECT Max(ID) FROM Combustibili")},
+                     {"Potenza", 24.0}, {"PotenzaFocolare", 25.0}, {"TipoCombustione", 1}, {"MetodoCalcolo", 2},
+                     {"RProd", 95.0}, {"RTU100", 96.0}, {"RTU30", 104.0}, {"AnnoInstallazione", 2016}});
+        Calcola();
+        auto r = Stampa();
+        r->FillVariables();
+        EXPECT_EQ(Var(*r, "AIRIS"), c.Riscaldamento);
+        EXPECT_EQ(Var(*r, "AIACS"), c.ACS);
+    }
+}
+
 TEST(StampaAttestatoElenchi, FuelListsJoinTheirNonEmptyNames)
 {
     const struct {

@@ -128,8 +128,9 @@ TEST_F(AttestatoVenetoProgetto, TheProposalsAndTheRequestTypeStayInTheEditBuffer
     const std::string prima = Tabelle();
     {
         auto a = Apri();
-        // The boiler proposes "Altro" for heating; a null request type becomes "pp".
-        EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRiscaldamento").AsInteger(), 11);
+        // The condensing boiler of an autonomous plant proposes its own code for
+        // heating, never "Altro"; a null request type becomes "pp".
+        EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRiscaldamento").AsInteger(), 1);
         EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoRichiesta").AsString(), "pp");
         EXPECT_EQ(a->Certificazioni.FieldByName("VeNetRinnTipoTermica").AsInteger(), 11);
         EXPECT_TRUE(a->Modified()) << "\"Applica\" is enabled";
@@ -150,6 +151,48 @@ TEST_F(AttestatoVenetoProgetto, TheProposalsAndTheRequestTypeStayInTheEditBuffer
     }
     EXPECT_EQ(Valore("SELECT VeNetTipoRichiesta FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "pp");
     EXPECT_EQ(Valore("SELECT VeNetTipoRiscaldamento FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 22);
+}
+
+// What the document holds is proposed where the certificate has none, and
+// what the certificate holds stays: the generators' installation years, the
+// building's parcels and units, the plant typed as centralised.
+TEST_F(AttestatoVenetoProgetto, TheDialogProposesWhatTheDocumentHolds)
+{
+    const int edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
+    Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345' WHERE ID = ?", edificio);
+    Esegui("INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, '1')", subalterno);
+    Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2012");
+    Esegui("UPDATE CentraliTermiche SET TipoImpianto = 1");
+    Calcola();
+    {
+        auto a = Apri();
+        const auto c = [&](const char *n) { return a->Certificazioni.FieldByName(n).Value(); };
+        EXPECT_EQ(c("AnnoInstallazioneRiscaldamento").AsInteger(), 2012);
+        EXPECT_EQ(c("AnnoInstallazioneACS").AsInteger(), 2012);
+        EXPECT_TRUE(c("AnnoInstallazioneRaff").IsNull()) << "no cooling plant";
+        // The condensing boiler of a centralised plant.
+        EXPECT_EQ(c("VeNetTipoRiscaldamento").AsInteger(), 23);
+        ASSERT_EQ(a->RigheCatastali.Count(), 1);
+        EXPECT_EQ(a->RigheCatastali.Valore(0, "Foglio").AsString(), "12");
+        EXPECT_EQ(a->RigheCatastali.Valore(0, "Mappale").AsString(), "345");
+        EXPECT_EQ(a->RigheCatastali.Valore(0, "Subalterno").AsString(), "1");
+        // The user may change what is proposed; applying stores that one value.
+        a->RigheCatastali.SetValore(0, "Subalterno", std::string("2"));
+        a->Certificazioni.FieldByName("AnnoInstallazioneACS").SetValue(2015);
+        a->SaveData();
+    }
+    EXPECT_EQ(Valore("SELECT Subalterno FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsString(),
+              "2");
+    EXPECT_EQ(Valore("SELECT AnnoInstallazioneACS FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 2015);
+    {
+        // What is stored stays; nothing is proposed over it.
+        Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
+        auto a = Apri();
+        EXPECT_EQ(a->Certificazioni.FieldByName("AnnoInstallazioneRiscaldamento").AsInteger(), 2012);
+        EXPECT_EQ(a->Certificazioni.FieldByName("AnnoInstallazioneACS").AsInteger(), 2015);
+        EXPECT_EQ(a->RigheCatastali.Count(), 1);
+        a->CancelEdits();
+    }
 }
 
 TEST_F(AttestatoVenetoProgetto, TheRequestType)

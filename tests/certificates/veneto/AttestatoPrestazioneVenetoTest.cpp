@@ -44,6 +44,19 @@ struct ImpiantiVeneto : MotoreProva {
     {
         return Generatore(C ? C : centrale, Classe, 80 + int(centrale->GetGeneratori()->GetCount()), Servizi, 0);
     }
+    IUNIGeneratorePtr Caldaia(TUNIGeneratoreCombustioneTipo Tipo, TUNIGeneratoreUbicazione Ubicazione)
+    {
+        auto g = Altro("GeneratoreCombustione", {ueServizioRiscaldamento, ueServizioAcquaCalda});
+        AsIntf<IUNIGeneratoreCombustione>(g)->SetTipo(Tipo);
+        AsIntf<IUNIGeneratoreCombustione>(g)->SetUbicazione(Ubicazione);
+        return g;
+    }
+    IUNIGeneratorePtr Scaldacqua(TUNIGeneratoreApparecchioTipo Tipo, TUNIGeneratoreApparecchioVersione Versione)
+    {
+        auto g = Altro("ScaldaAcqua", {ueServizioAcquaCalda});
+        AsIntf<IUNIScaldaAcqua>(g)->SetApparecchio(Tipo, Versione);
+        return g;
+    }
     Variant Proposto(TUNIServizio Servizio, int Kind)
     {
         return TipoImpiantoProposto(GetServiceGenerators(certificazione, Servizio), Kind);
@@ -76,8 +89,17 @@ TEST(AttestatoVeneto, TheProposedPlantTypesFollowTheGenerators)
              r.Altro("Teleriscaldamento", {ueServizioRiscaldamento});
          },
          ueServizioRiscaldamento, 0, 11},
-        {"a boiler", [](ImpiantiVeneto &r) { r.Altro("GeneratoreCombustione", {ueServizioRiscaldamento}); },
-         ueServizioRiscaldamento, 0, 11},
+        {"a boiler in a heated room", [](ImpiantiVeneto &r) { r.Altro("GeneratoreCombustione", {ueServizioRiscaldamento}); },
+         ueServizioRiscaldamento, 0, 2},
+        {"a condensing boiler and solar collectors for hot water",
+         [](ImpiantiVeneto &r) {
+             auto c = r.Altro("GeneratoreCombustione", {ueServizioRiscaldamento, ueServizioAcquaCalda});
+             AsIntf<IUNIGeneratoreCombustione>(c)->SetTipo(TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneCondensazione);
+             r.Altro("SolareTermico", {ueServizioAcquaCalda});
+         },
+         ueServizioAcquaCalda, 1, 1},
+        {"solar collectors alone: the renewable row, no plant type",
+         [](ImpiantiVeneto &r) { r.Altro("SolareTermico", {ueServizioAcquaCalda}); }, ueServizioAcquaCalda, 1, -1},
         {"nothing serves heating", [](ImpiantiVeneto &r) { r.Altro("ScaldaAcqua", {ueServizioAcquaCalda}); },
          ueServizioRiscaldamento, 0, -1},
         {"water heater", [](ImpiantiVeneto &r) { r.Altro("ScaldaAcqua", {ueServizioAcquaCalda}); },
@@ -113,6 +135,81 @@ TEST(AttestatoVeneto, TheProposedPlantTypesFollowTheGenerators)
             ASSERT_FALSE(v.IsNull());
             EXPECT_EQ(v.AsInteger(), c.Atteso);
         }
+    }
+}
+
+// Each kind of generator the plants hold has the registry's own code: a
+// boiler by its flue and condensing, in an autonomous or a centralised plant;
+// a water heater by its appliance; electric ones as electric boilers.
+TEST(AttestatoVeneto, EachKindOfGeneratorHasItsRegistryCode)
+{
+    using enum engine::TUNIGeneratoreUbicazione;
+    using enum engine::TUNIGeneratoreCombustioneTipo;
+    using enum engine::TUNIGeneratoreApparecchioTipo;
+    using enum engine::TUNIGeneratoreApparecchioVersione;
+    const struct {
+        const char *Caso;
+        std::function<IUNIGeneratorePtr(ImpiantiVeneto &)> Crea;
+        int Riscaldamento, ACS, RiscaldamentoCentralizzato, ACSCentralizzato;
+    } casi[] = {
+        {"condensing boiler in a heated room",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneCondensazione, ueGeneratoreUbicazioneSpazioRiscaldato); },
+         1, 1, 23, 23},
+        {"condensing boiler in a boiler room",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneCondensazione, ueGeneratoreUbicazioneCentraleTermica); },
+         1, 1, 23, 23},
+        {"condensing boiler outdoors",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneCondensazione, ueGeneratoreUbicazioneEsterno); },
+         1, 1, 23, 23},
+        {"standard boiler in a heated room",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneStandard, ueGeneratoreUbicazioneSpazioRiscaldato); },
+         2, 2, 22, 22},
+        {"low-temperature open-flued boiler in a heated room",
+         [](ImpiantiVeneto &r) {
+             return r.Caldaia(ueGeneratoreCombustioneBassaTemperatura, ueGeneratoreUbicazioneTipoBSpazioRiscaldato);
+         },
+         25, 25, 24, 24},
+        {"standard boiler in a boiler room",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneStandard, ueGeneratoreUbicazioneCentraleTermica); },
+         25, 25, 24, 24},
+        // Outdoors a boiler may be of either flue: the certifier chooses.
+        {"standard boiler outdoors",
+         [](ImpiantiVeneto &r) { return r.Caldaia(ueGeneratoreCombustioneStandard, ueGeneratoreUbicazioneEsterno); },
+         11, 11, 11, 11},
+        {"biomass boiler", [](ImpiantiVeneto &r) { return r.Altro("GeneratoreBiomasse", {ueServizioRiscaldamento}); },
+         11, 11, 11, 11},
+        {"electric generator", [](ImpiantiVeneto &r) { return r.Altro("GeneratoreElettrico", {ueServizioRiscaldamento}); },
+         11, 6, 11, 6},
+        {"electric storage water heater",
+         [](ImpiantiVeneto &r) { return r.Scaldacqua(ueGeneratoreApparecchioTipoBollitoreElettrico, ueGeneratoreApparecchioVersioneCustom); },
+         11, 6, 11, 6},
+        {"instantaneous gas heater of type B",
+         [](ImpiantiVeneto &r) { return r.Scaldacqua(ueGeneratoreApparecchioTipoGasIstantaneo, ueGeneratoreApparecchioVersioneTipoBSenzaPilota); },
+         11, 25, 11, 24},
+        {"storage gas heater of type C",
+         [](ImpiantiVeneto &r) { return r.Scaldacqua(ueGeneratoreApparecchioTipoGasAccumulo, ueGeneratoreApparecchioVersioneTipoCSenzaPilota); },
+         11, 2, 11, 22},
+        {"condensing direct-fired storage heater",
+         [](ImpiantiVeneto &r) { return r.Scaldacqua(ueGeneratoreApparecchioTipoBollitoreFuocoDiretto, ueGeneratoreApparecchioVersioneCondensazione); },
+         11, 1, 11, 23},
+        {"district heating", [](ImpiantiVeneto &r) { return r.Altro("Teleriscaldamento", {ueServizioRiscaldamento}); },
+         5, 5, 5, 5},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        ImpiantiVeneto r;
+        const IUNIGeneratorePtr g = c.Crea(r);
+        EXPECT_EQ(GetVeNetPlantType(g, 0), c.Riscaldamento);
+        EXPECT_EQ(GetVeNetPlantType(g, 1), c.ACS);
+        EXPECT_EQ(GetVeNetPlantType(g, 0, true), c.RiscaldamentoCentralizzato);
+        EXPECT_EQ(GetVeNetPlantType(g, 1, true), c.ACSCentralizzato);
+        // The proposal reads the plant's kind from the document's centralised plants.
+        const std::vector<IUNIGeneratorePtr> lista{g};
+        const Variant centralizzata = TipoImpiantoProposto(lista, 0, {int(r.centrale->GetID())});
+        if (InListaVeneto(TipiImpiantoServizioVeneto(0), c.RiscaldamentoCentralizzato)) {
+            EXPECT_EQ(centralizzata.AsInteger(), c.RiscaldamentoCentralizzato);
+        }
+        EXPECT_EQ(TipoImpiantoProposto(lista, 1, {int(r.centrale->GetID()) + 1}).AsInteger(), c.ACS);
     }
 }
 

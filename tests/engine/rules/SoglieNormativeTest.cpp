@@ -17,7 +17,7 @@ namespace soglie_test {
 using S = TSoglia;
 
 // Day numbers.
-constexpr TDateTime k20120530 = 41059, k20120531 = 41060, k20131231 = 41639, k20140101 = 41640,
+constexpr TDateTime k20090624 = 39988, k20090625 = 39989, k20120530 = 41059, k20120531 = 41060, k20131231 = 41639, k20140101 = 41640,
                     k20150930 = 42277, k20151001 = 42278, k20161231 = 42735, k20170101 = 42736,
                     k20171231 = 43100, k20180101 = 43101, k20181231 = 43465, k20190101 = 43466,
                     k20201231 = 44196, k20210101 = 44197, k20220612 = 44724, k20220613 = 44725,
@@ -85,6 +85,14 @@ TEST(SoglieNormative, EachValueChangesOnTheDayItsLawSays)
         {S::AsolestMassimo, kSogliaResidenziale, k20150930, kNessuna},
         {S::AsolestMassimo, kSogliaResidenziale, k20151001, 0.030},
         {S::AsolestMassimo, 0, k20260115, 0.040},
+        {S::RiflettanzaCopertura, kSogliaCoperturaPiana, k20150930, kNessuna},
+        {S::RiflettanzaCopertura, kSogliaCoperturaPiana, k20151001, 0.65},
+        {S::RiflettanzaCopertura, 0, k20150930, kNessuna},
+        {S::RiflettanzaCopertura, 0, k20151001, 0.30},
+        {S::IrradianzaVerificaEstiva, 0, k20090624, 290},
+        {S::IrradianzaVerificaEstiva, 0, k20090625, 290},
+        {S::IrradianzaVerificaEstiva, 0, k20150930, 290},
+        {S::IrradianzaVerificaEstiva, 0, k20151001, 290},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(int(caso.Soglia)) + " case " + std::to_string(caso.Caso) + " on " +
@@ -133,6 +141,40 @@ TEST(SoglieNormative, TheRenewableObligationsNameTheLawOfTheDay)
         {k20260115, "D.Lgs. 199/2021, Allegato III"},
     };
     for (const auto &caso : casi) EXPECT_EQ(RiferimentoObblighiFER(caso.Data), caso.Legge) << caso.Data;
+}
+
+// The summer mass check's irradiance and the roofs' reflectance name the law
+// of their day; the rules a document follows pick the row: the 2015 ones from
+// their first day, the earlier ones up to their last.
+TEST(SoglieNormative, TheSummerThresholdsNameTheLawOfTheirDay)
+{
+    const struct {
+        S Soglia;
+        int Caso;
+        TDateTime Data;
+        const char *Riferimento;
+    } casi[] = {
+        {S::IrradianzaVerificaEstiva, 0, k20090624, "D.Lgs. 192/2005, Allegato I, comma 9, lettera b)"},
+        {S::IrradianzaVerificaEstiva, 0, k20090625, "D.P.R. 59/2009, art. 4, comma 18, lettera b)"},
+        {S::IrradianzaVerificaEstiva, 0, k20150930, "D.P.R. 59/2009, art. 4, comma 18, lettera b)"},
+        {S::IrradianzaVerificaEstiva, 0, k20151001,
+         "D.M. 26/06/2015 (requisiti minimi), Allegato 1, paragrafo 3.3, comma 4, lettera b)"},
+        {S::RiflettanzaCopertura, kSogliaCoperturaPiana, k20151001,
+         "D.M. 26/06/2015 (requisiti minimi), Allegato 1, paragrafo 2.3, comma 3"},
+    };
+    for (const auto &c : casi) {
+        const TSogliaNormativa *r = SogliaNormativa(c.Soglia, c.Data, c.Caso);
+        ASSERT_NE(r, nullptr) << c.Data;
+        EXPECT_EQ(RiferimentoSoglia(*r), c.Riferimento) << c.Data;
+    }
+    EXPECT_EQ(SogliaIrradianzaEstiva(true), 290);
+    EXPECT_EQ(SogliaIrradianzaEstiva(false), 290);
+    EXPECT_EQ(SogliaNormativa(S::IrradianzaVerificaEstiva, InizioSoglia(S::RegoleDM2015) - 1)->Legge,
+              std::string("D.P.R. 59/2009"));
+    // A day before the reflectance's rule reads its first row.
+    EXPECT_EQ(RiflettanzaMinimaCopertura(true, k20150930), 0.65);
+    EXPECT_EQ(RiflettanzaMinimaCopertura(false, k20150930), 0.30);
+    EXPECT_EQ(RiflettanzaMinimaCopertura(true, k20260115), 0.65);
 }
 
 TEST(SoglieNormative, TwoDatesFallInOneLegalPeriodOnlyWithNoLawChangingBetween)

@@ -123,7 +123,7 @@ TEST_F(AttestatoAbruzzoDialog, TheProposalsShowAndCancellingLeavesTheDocumentAsI
         if (d.Pages->tabText(i) == "Abruzzo") abruzzo = i;
     ASSERT_GE(abruzzo, 0);
     d.Pages->setCurrentIndex(abruzzo);
-    EXPECT_EQ(d.cbTipo[0]->currentText(), "Altro");
+    EXPECT_EQ(d.cbTipo[0]->currentText(), "Autonomo cds (camera stagna condensazione)");
     EXPECT_EQ(d.cbRinnTermica->currentText(), "Altro");
     EXPECT_TRUE(d.cbTipoRichiesta->isEnabled());
     QStringList offerti;

@@ -93,7 +93,7 @@ TEST_F(AttestatoVenetoDialog, ItOpensOnTheRegistryPageAndNoLeavesTheDocumentAsIt
     EXPECT_EQ(offerte, (QStringList{"Passaggio di propriet\u00e0", "Riqualificazione energetica", "Locazione",
                                     "Diagnosi energetica volontaria"}));
     EXPECT_EQ(d.cbTipoRichiesta->currentText(), "Passaggio di propriet\u00e0");
-    EXPECT_EQ(d.cbTipo[0]->currentText(), "Altro") << "the boiler's proposal";
+    EXPECT_EQ(d.cbTipo[0]->currentText(), "Autonomo cds (camera stagna condensazione)") << "the boiler's proposal";
     EXPECT_TRUE(d.btnApplica->isEnabled()) << "the proposals wait for \"Applica\"";
     EXPECT_FALSE(d.rbServizi[2]->isEnabled());
     EXPECT_TRUE(d.cbRichiesta->isHidden());
