@@ -601,7 +601,7 @@ TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget(this);
+    auto *column = column_ = new QWidget(this);
     column->setObjectName("BackstageColumn");
     column->setAttribute(Qt::WA_StyledBackground);
     column->setFixedWidth(180);
@@ -615,6 +615,8 @@ TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
     tabs_ = new QListWidget(column);
     tabs_->setObjectName("BackstageTabs");
     tabs_->setFrameShape(QFrame::NoFrame);
+    // The column grows with its captions (Popup): none is cut or scrolled.
+    tabs_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(tabs_, 1);
     row->addWidget(column);
     pages_ = new QStackedWidget(this);
@@ -662,6 +664,7 @@ void TqxBackstageView::SetTabEnabled(int index, bool enabled)
 
 bool TqxBackstageView::TabEnabled(int index) const { return tabs_->item(index)->flags() & Qt::ItemIsEnabled; }
 void TqxBackstageView::SetTabVisible(int index, bool visible) { tabs_->item(index)->setHidden(!visible); }
+bool TqxBackstageView::TabVisible(int index) const { return !tabs_->item(index)->isHidden(); }
 int TqxBackstageView::ActiveTab() const { return tabs_->currentRow(); }
 
 void TqxBackstageView::SetActiveTab(int index)
@@ -707,6 +710,8 @@ void TqxBackstageView::Popup()
     if (isVisible())
         return;
     emit Opening();
+    tabs_->ensurePolished();
+    column_->setFixedWidth(std::max(180, tabs_->sizeHintForColumn(0) + 2 * tabs_->frameWidth()));
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     show();

@@ -238,6 +238,7 @@ public:
     void SetTabEnabled(int index, bool enabled);
     bool TabEnabled(int index) const;
     void SetTabVisible(int index, bool visible);
+    bool TabVisible(int index) const;
     int ActiveTab() const;
     // Selects the tab (a command tab only reports it).
     void SetActiveTab(int index);
@@ -256,6 +257,7 @@ signals:
     void Opening();
 
 private:
+    QWidget *column_;
     QListWidget *tabs_;
     QStackedWidget *pages_;
     QToolButton *back_;
