@@ -89,7 +89,7 @@ bool CorreggiTipoIntervento(document::TDocument &Document, const engine::IUNIEng
 }
 
 std::string CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda,
-                                           std::optional<int> Scelta)
+                                           std::optional<int> Scelta, const std::string &Mostrata)
 {
     if (!InModifica(Document)) return {};
     const Variant campo = Campo(Document, "TipoInterventoImpianto");
@@ -108,12 +108,14 @@ std::string CorreggiTipoInterventoImpianto(document::TDocument &Document, const 
         return v >= 0 && v <= 2 ? Sonda->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(v))
                                 : std::to_string(v);
     };
-    const int lasciato = Scelta ? *Scelta : attuale;
     const std::string edificio =
         intervento >= 0 && intervento <= 8 ? Sonda->GetDescrizioneTipoIntervento(TUNITipoIntervento(intervento)) : "";
-    return "Con l'intervento \"" + edificio + "\" la normativa scelta non ammette l'intervento sugli impianti \"" +
-           descrizione(lasciato) + "\": \u00e8 stato impostato \"" + descrizione(nuovo) +
-           "\". La scelta precedente torna quando \u00e8 di nuovo ammessa.";
+    std::string avviso = "Con l'intervento \"" + edificio + "\" la normativa scelta non ammette l'intervento sugli "
+                         "impianti \"" + (Mostrata.empty() ? descrizione(attuale) : Mostrata) +
+                         "\": \u00e8 stato impostato \"" + descrizione(nuovo) + "\".";
+    // Only the user's own choice is kept to come back; a value the rules set is not.
+    if (Scelta && *Scelta == attuale) avviso += " La scelta precedente torna quando \u00e8 di nuovo ammessa.";
+    return avviso;
 }
 
 std::string DescrizioneNormativa(int MetodoCalcolo, bool DM2015)

@@ -55,9 +55,11 @@ bool CorreggiTipoIntervento(document::TDocument &Document, const engine::IUNIEng
 // The plant intervention the same way; the user's own choice (Scelta) comes
 // back once the rules admit it again. An empty field takes the admitted value
 // it reads as. Answers, when the value changed to one the user did not
-// choose, the notice that says so ("" otherwise).
+// choose, the notice that says so ("" otherwise): it names the value left as
+// the box showed it (Mostrata; the engine's caption when empty), and says
+// that it comes back only when it is the user's choice.
 std::string CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda,
-                                           std::optional<int> Scelta = {});
+                                           std::optional<int> Scelta = {}, const std::string &Mostrata = {});
 
 // The name of a rule set in the "Normativa" list; three of them follow the
 // date of application (2015 rules or not).

@@ -203,6 +203,41 @@ TEST_F(PaginaMetodo, ThePlantInterventionTheRulesSetIsToldAndTheChoiceComesBack)
     doc->DatiGenerali.Cancel();
 }
 
+// The notice names the plant intervention left as its box showed it, and
+// promises its return only where the program keeps it to bring back: the
+// user's own choice, not a value the rules set.
+TEST_F(PaginaMetodo, ThePlantNoticePromisesOnlyWhatComesBackAndNamesWhatTheBoxShowed)
+{
+    const std::string esistenti = "Nuova installazione o ristrutturazione di impianti termici in edifici esistenti";
+    const struct {
+        const char *Caso;
+        std::optional<int> Scelta;
+        std::string Mostrata, Nominata;
+        bool Torna;
+    } casi[] = {
+        {"the user's choice", 1, "", esistenti, true},
+        {"the user's choice, shown for a new building", 1, kNuovaInstallazioneNuovoEdificio,
+         kNuovaInstallazioneNuovoEdificio, true},
+        {"set by the rules over an empty field", std::nullopt, esistenti, esistenti, false},
+        {"set by the rules over another choice", 2, kNuovaInstallazioneNuovoEdificio,
+         kNuovaInstallazioneNuovoEdificio, false},
+    };
+    TSondaMetodoCalcolo sonda;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        // No works on the building under the 2015 rules: only none on the plants.
+        Cambia({{"DataApplicazione", Variant::FromDateTime(testing::kData2016)}, {"TipoIntervento", 0},
+                {"TipoInterventoImpianto", 1}});
+        const std::string avviso = CorreggiTipoInterventoImpianto(*doc, sonda.Engine(*doc), c.Scelta, c.Mostrata);
+        EXPECT_EQ(avviso, "Con l'intervento \"Nessun intervento sull'edificio\" la normativa scelta non ammette "
+                          "l'intervento sugli impianti \"" + c.Nominata + "\": \u00e8 stato impostato \"Nessun "
+                          "intervento sugli impianti\"." +
+                              (c.Torna ? " La scelta precedente torna quando \u00e8 di nuovo ammessa." : ""));
+        EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 0);
+        doc->DatiGenerali.Cancel();
+    }
+}
+
 TEST_F(PaginaMetodo, TheEntryModeSwitchAsksAndANoCancelsThePostKeepingTheChange)
 {
     ASSERT_FALSE(doc->IsCAD());

@@ -1,5 +1,6 @@
 #pragma once
-// The imports of the document window's archives tab: registered at start-up.
+// The document window's imports, registered at start-up: "Importa archivi"
+// in its archives tab, "Importa sopralluogo" in its FILE backstage.
 
 namespace kelvo::editor::ui {
 

@@ -193,10 +193,11 @@ TDocumentForm::TDocumentForm()
         item->setObjectName(name);
         item->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
         item->setVisible(false);
-        AggiungiVoceGrande(barImportazione, item);
         return item;
     };
     btnImporta = importItem("btnImporta", "Importa archivi");
+    AggiungiVoceGrande(barImportazione, btnImporta);
+    // A command of the FILE backstage (BuildBackstage).
     btnImportaSopralluogo = importItem("btnImportaSopralluogo", "Importa sopralluogo");
 
     // The help group of the utilities tab.
@@ -231,6 +232,25 @@ TDocumentForm::TDocumentForm()
     }
 }
 
+void TDocumentForm::BuildBackstage()
+{
+    TDocumentFormBase::BuildBackstage();
+    // The survey import makes new projects: a command after the backstage's
+    // tabs, shown while registered, run once the backstage has closed.
+    tabImportaSopralluogo = BackstageView->AddTab(btnImportaSopralluogo->text());
+    const auto segui = [this] {
+        BackstageView->SetTabVisible(tabImportaSopralluogo, btnImportaSopralluogo->isVisible());
+        BackstageView->SetTabEnabled(tabImportaSopralluogo, btnImportaSopralluogo->isEnabled());
+    };
+    segui();
+    connect(btnImportaSopralluogo, &QAction::changed, this, segui);
+    connect(BackstageView, &TqxBackstageView::TabChanged, this, [this](int index) {
+        if (index != tabImportaSopralluogo) return;
+        BackstageView->Hide();
+        QMetaObject::invokeMethod(this, [this] { btnImportaSopralluogo->Click(); }, Qt::QueuedConnection);
+    });
+}
+
 void TDocumentForm::BindRegisteredCommands()
 {
     // Registrations may come after the window: each update looks again, and
@@ -261,7 +281,7 @@ void TDocumentForm::BindRegisteredCommands()
         }
     }
     // An empty group takes no room.
-    barImportazione->setVisible(btnImporta->isVisible() || btnImportaSopralluogo->isVisible());
+    barImportazione->setVisible(btnImporta->isVisible());
 }
 
 TqxBarItem *TDocumentForm::Comando(TComandoDocumento comando) const

@@ -62,8 +62,10 @@ public:
         *btnExchange, *btnScenario, *btnContabilizzazione, *btnExportFabbisogno, *btnExportLayout,
         *btnExportImpianti;
     TqxBarItem *btnExpand, *btnCollapse;
-    // Archives tab: the two imports; help group: the FAQ and the certificate.
+    // Archives tab: "Importa archivi"; the survey import, a command of the
+    // FILE backstage (its tab); help group: the FAQ and the certificate.
     TqxBarItem *btnImporta, *btnImportaSopralluogo, *btnFAQ, *btnCertificato;
+    int tabImportaSopralluogo = -1;
     // The drop-down menus of "Nuovo", "Elimina" and "Importa", filled by the
     // child form for the focused node; "Stampa" lists the print commands.
     QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu, *PrintContabilizzazionePopupMenu,
@@ -89,6 +91,9 @@ public:
     // the toggle as the child shown.
     void btnContabilizzazioneClick();
     static QString CertificatoFileName();
+
+protected:
+    void BuildBackstage() override;
 
 private:
     TqxBarItem *NewItem(const char *name, const QString &caption, TqxRibbonGroup *group, QStyle::StandardPixmap icon);

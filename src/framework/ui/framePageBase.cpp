@@ -111,7 +111,8 @@ std::unique_ptr<TFieldBinding> BindCheckBox(db::TDataSource &source, QCheckBox *
     return b;
 }
 
-std::unique_ptr<TFieldBinding> BindComboBox(db::TDataSource &source, QComboBox *editor, const std::string &field)
+std::unique_ptr<TFieldBinding> BindComboBox(db::TDataSource &source, QComboBox *editor, const std::string &field,
+                                            const Variant &SeNullo)
 {
     auto b = std::make_unique<TFieldBinding>(
         source, editor, field,
@@ -122,7 +123,8 @@ std::unique_ptr<TFieldBinding> BindComboBox(db::TDataSource &source, QComboBox *
             if (d.typeId() == QMetaType::Int || d.typeId() == QMetaType::LongLong) return Variant(int64_t(d.toLongLong()));
             return Variant(d.toString().toStdString());
         },
-        [editor](const Variant &v) {
+        [editor, SeNullo](const Variant &campo) {
+            const Variant &v = campo.IsNullOrEmpty() ? SeNullo : campo;
             int found = -1;
             for (int i = 0; i < editor->count() && !v.IsNullOrEmpty(); ++i) {
                 QVariant d = editor->itemData(i);

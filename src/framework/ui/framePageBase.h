@@ -70,8 +70,10 @@ private:
 // Bindings of the common editors.
 std::unique_ptr<TFieldBinding> BindLineEdit(db::TDataSource &source, QLineEdit *editor, const std::string &field);
 std::unique_ptr<TFieldBinding> BindCheckBox(db::TDataSource &source, QCheckBox *editor, const std::string &field);
-// The combo box's item data are the field's values.
-std::unique_ptr<TFieldBinding> BindComboBox(db::TDataSource &source, QComboBox *editor, const std::string &field);
+// The combo box's item data are the field's values; a Null field shows the
+// item of SeNullo, the value it reads as (none when SeNullo is Null too).
+std::unique_ptr<TFieldBinding> BindComboBox(db::TDataSource &source, QComboBox *editor, const std::string &field,
+                                            const Variant &SeNullo = Variant::Null());
 std::unique_ptr<TFieldBinding> BindPlainTextEdit(db::TDataSource &source, QPlainTextEdit *editor,
                                                  const std::string &field);
 

@@ -66,6 +66,13 @@ std::vector<std::string> SplitFields(const std::string &fields)
     return out;
 }
 
+// The window manager's frame around a window (none until it is framed).
+QMargins FrameMargins(const QWidget &w)
+{
+    return QMargins(w.geometry().left() - w.frameGeometry().left(), w.geometry().top() - w.frameGeometry().top(),
+                    w.frameGeometry().right() - w.geometry().right(), w.frameGeometry().bottom() - w.geometry().bottom());
+}
+
 // A command whose failures are shown as the program shows them.
 TqxBarItem *Item(const QString &caption, QWidget *parent, const std::function<void()> &handler)
 {
@@ -231,8 +238,9 @@ void TArchiveFormBase::PrepareExecute(TDocumentBase *document)
     btnSelectDocument->setVisible(document != nullptr);
     UpdateSourceBar();
     setWindowTitle("Archivio " + Q(GetArchiveTitle()));
-    RestorePlacement();
+    const bool placed = RestorePlacement();
     UpdateSourceBar();
+    if (!placed) OpenWide();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -291,12 +299,7 @@ void TArchiveFormBase::ShowImport(TDocumentBase *document, std::function<void(QO
     setWindowFlags(Qt::Tool);
     UpdateLayout();
     setWindowTitle("Importazione " + Q(GetArchiveTitle()));
-    QWidget *over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    const auto margins = [](const QWidget *w) {
-        return QMargins(w->geometry().left() - w->frameGeometry().left(), w->geometry().top() - w->frameGeometry().top(),
-                        w->frameGeometry().right() - w->geometry().right(),
-                        w->frameGeometry().bottom() - w->geometry().bottom());
-    };
+    QWidget *over = OpensOver();
     const QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         // Placed with the size its layout gives it, so that it does not grow
@@ -305,12 +308,12 @@ void TArchiveFormBase::ShowImport(TDocumentBase *document, std::function<void(QO
         if (layout())
             layout()->activate();
         setGeometry(ImportWindowRect(size().expandedTo(sizeHint()), minimumSizeHint().expandedTo(minimumSize()),
-                                     over ? margins(over) : QMargins(), screen->availableGeometry()));
+                                     over ? FrameMargins(*over) : QMargins(), screen->availableGeometry()));
     }
     show();
     // Framed, it keeps wholly within the work area.
     if (screen)
-        setGeometry(ImportWindowRect(size(), minimumSizeHint().expandedTo(minimumSize()), margins(this),
+        setGeometry(ImportWindowRect(size(), minimumSizeHint().expandedTo(minimumSize()), FrameMargins(*this),
                                      screen->availableGeometry()));
     if (!floating_) {
         AddFloatingWindow(this);
@@ -360,15 +363,43 @@ void TArchiveFormBase::SavePlacement()
     storage.endGroup();
 }
 
-void TArchiveFormBase::RestorePlacement()
+bool TArchiveFormBase::RestorePlacement()
 {
     TMainFormBase *main = MainForm();
-    if (!main) return;
+    if (!main) return false;
     QSettings storage(main->FormsIniFileName(), QSettings::IniFormat);
     storage.beginGroup(metaObject()->className());
-    if (storage.contains("Geometry")) restoreGeometry(storage.value("Geometry").toByteArray());
+    const bool placed = storage.contains("Geometry") && restoreGeometry(storage.value("Geometry").toByteArray());
     if (storage.contains("Source")) PressSource(storage.value("Source").toInt());
     storage.endGroup();
+    return placed;
+}
+
+int TArchiveFormBase::WholeRibbonWidth() const
+{
+    const QMargins m = layout()->contentsMargins();
+    return tabHome->WholeWidth() + 2 * Ribbon->frameWidth() + m.left() + m.right();
+}
+
+QWidget *TArchiveFormBase::OpensOver() const
+{
+    return parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+}
+
+void TArchiveFormBase::OpenWide()
+{
+    // A window its class did not size takes the height of its layout, as it would when shown.
+    const bool sized = testAttribute(Qt::WA_Resized);
+    int wanted = std::max(sized ? width() : 0, WholeRibbonWidth()), high = sized ? height() : sizeHint().height();
+    if (const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        // Until the window manager frames it, its frame is taken as that of the window it opens over.
+        const QWidget *over = OpensOver();
+        const QMargins frame = over ? FrameMargins(*over) : QMargins();
+        const QRect area = shown->availableGeometry().marginsRemoved(frame);
+        wanted = std::min(wanted, area.width());
+        high = std::min(high, area.height());
+    }
+    resize(std::max(wanted, minimumWidth()), std::max(high, minimumSizeHint().height()));
 }
 
 // ---------------------------------------------------------------------------

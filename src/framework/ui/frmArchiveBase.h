@@ -90,6 +90,9 @@ public:
     bool Execute(TDocumentBase *document = nullptr);
     // What Execute does before the window goes modal.
     void PrepareExecute(TDocumentBase *document);
+    // The width at which the ribbon shows every command of the window, each
+    // with its caption whole.
+    int WholeRibbonWidth() const;
     // Shows the window as the non-modal import window; the handler, when
     // given, takes the place of "Importa"'s own.
     void ShowImport(TDocumentBase *document, std::function<void(QObject *sender)> importHandler = {});
@@ -198,7 +201,14 @@ protected:
 private:
     void UpdateSourceBar();
     void SavePlacement();
-    void RestorePlacement();
+    // True when the window takes a placement the user left.
+    bool RestorePlacement();
+    // A window the user has not placed yet opens wide enough for every
+    // caption of its ribbon to read whole, within the screen's work area;
+    // never narrower than it was made, nor than its minimum.
+    void OpenWide();
+    // The window it opens over, whose frame stands for its own until framed.
+    QWidget *OpensOver() const;
     void RunImport();
     bool importMode_ = false;
     int selectedSource_ = asBase;

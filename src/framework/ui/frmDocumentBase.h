@@ -260,6 +260,9 @@ signals:
     void Refreshed();
 
 protected:
+    // The FILE backstage's tabs, built once the window is constructed; a
+    // program's window adds its own commands after them.
+    virtual void BuildBackstage();
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -270,7 +273,6 @@ private:
     // Closes the window's document and shows the one just opened in its
     // place; when the close is refused the opened one is closed again.
     void ReplaceDocument(TDocumentBase *opened);
-    void BuildBackstage();
     void BackstageOpening();
     void FillRecentList();
     void FillFolderLists();

@@ -173,8 +173,10 @@ QList<QAction *> TqxRibbonGroup::OverflowItems() const
 void TqxRibbonGroup::UpdateOverflow()
 {
     overflowPending_ = false;
-    // Only what the group shows counts: a hidden group has nothing to offer.
-    const QList<QAction *> items = isVisible() ? OverflowItems() : QList<QAction *>();
+    // Only what the group shows counts: a hidden group has nothing to offer,
+    // and one given its whole width shows everything once its "››" goes.
+    const bool whole = width() >= WholeWidth();
+    const QList<QAction *> items = isVisible() && !whole ? OverflowItems() : QList<QAction *>();
     QMenu *menu = overflow_->menu();
     menu->clear();
     for (QAction *item : items)
@@ -182,6 +184,16 @@ void TqxRibbonGroup::UpdateOverflow()
             menu->addAction(item);
     overflow_->setVisible(!menu->actions().isEmpty());
 }
+
+int TqxRibbonGroup::WholeWidth() const
+{
+    // The bar's hint counts the items shown and those it had no room for;
+    // the group's own hint would count the "››" as well.
+    const QMargins m = layout()->contentsMargins();
+    return std::max(bar_->sizeHint().width(), caption_->sizeHint().width()) + m.left() + m.right();
+}
+
+QSize TqxRibbonGroup::sizeHint() const { return QSize(WholeWidth(), QFrame::sizeHint().height()); }
 
 QString TqxRibbonGroup::Caption() const { return caption_->text(); }
 void TqxRibbonGroup::SetCaption(const QString &caption) { caption_->setText(caption); }
@@ -360,6 +372,18 @@ TqxRibbonGroup *TqxRibbonTab::FindGroup(const QString &caption) const
         if (g->Caption() == caption)
             return g;
     return nullptr;
+}
+
+int TqxRibbonTab::WholeWidth() const
+{
+    const QMargins m = row_->contentsMargins();
+    int width = m.left() + m.right(), shown = 0;
+    for (const TqxRibbonGroup *g : groups_)
+        if (!g->isHidden()) {
+            width += g->WholeWidth();
+            ++shown;
+        }
+    return width + std::max(shown - 1, 0) * row_->spacing();
 }
 
 // --- the ribbon ------------------------------------------------------------------------------
@@ -577,7 +601,7 @@ TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget(this);
+    auto *column = column_ = new QWidget(this);
     column->setObjectName("BackstageColumn");
     column->setAttribute(Qt::WA_StyledBackground);
     column->setFixedWidth(180);
@@ -591,6 +615,8 @@ TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
     tabs_ = new QListWidget(column);
     tabs_->setObjectName("BackstageTabs");
     tabs_->setFrameShape(QFrame::NoFrame);
+    // The column grows with its captions (Popup): none is cut or scrolled.
+    tabs_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(tabs_, 1);
     row->addWidget(column);
     pages_ = new QStackedWidget(this);
@@ -638,6 +664,7 @@ void TqxBackstageView::SetTabEnabled(int index, bool enabled)
 
 bool TqxBackstageView::TabEnabled(int index) const { return tabs_->item(index)->flags() & Qt::ItemIsEnabled; }
 void TqxBackstageView::SetTabVisible(int index, bool visible) { tabs_->item(index)->setHidden(!visible); }
+bool TqxBackstageView::TabVisible(int index) const { return !tabs_->item(index)->isHidden(); }
 int TqxBackstageView::ActiveTab() const { return tabs_->currentRow(); }
 
 void TqxBackstageView::SetActiveTab(int index)
@@ -683,6 +710,8 @@ void TqxBackstageView::Popup()
     if (isVisible())
         return;
     emit Opening();
+    tabs_->ensurePolished();
+    column_->setFixedWidth(std::max(180, tabs_->sizeHintForColumn(0) + 2 * tabs_->frameWidth()));
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     show();

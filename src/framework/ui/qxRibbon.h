@@ -93,6 +93,11 @@ public:
     QToolButton *OverflowButton() const { return overflow_; }
     // The items the narrow group cannot show, in order (empty when all fit).
     QList<QAction *> OverflowItems() const;
+    // The width at which the group shows every item it holds, each with its
+    // caption whole, and its own caption.
+    int WholeWidth() const;
+    // As wide as WholeWidth: the "››" shows only when the group gets less.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,6 +139,8 @@ public:
     void DetachGroup(TqxRibbonGroup *group);
     const std::vector<TqxRibbonGroup *> &Groups() const { return groups_; }
     TqxRibbonGroup *FindGroup(const QString &caption) const;
+    // The width at which every group not hidden is whole (WholeWidth).
+    int WholeWidth() const;
 
     // The ribbon made this tab active.
     virtual void Activated() {}
@@ -231,6 +238,7 @@ public:
     void SetTabEnabled(int index, bool enabled);
     bool TabEnabled(int index) const;
     void SetTabVisible(int index, bool visible);
+    bool TabVisible(int index) const;
     int ActiveTab() const;
     // Selects the tab (a command tab only reports it).
     void SetActiveTab(int index);
@@ -249,6 +257,7 @@ signals:
     void Opening();
 
 private:
+    QWidget *column_;
     QListWidget *tabs_;
     QStackedWidget *pages_;
     QToolButton *back_;

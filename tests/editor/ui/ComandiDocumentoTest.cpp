@@ -165,7 +165,7 @@ private slots:
         for (const char *g : {"Impianti", "Diagnosi", "Contabilizzazione", "Figure", "Importazione"})
             QVERIFY2(archivi.contains(g), g);
         QVERIFY(DidascalieVoci(w.rtArchivi->FindGroup("Contabilizzazione")->Items()).contains("Componenti vari"));
-        QCOMPARE(DidascalieVoci(w.barImportazione->Items()), (QStringList {"Importa archivi", "Importa sopralluogo"}));
+        QCOMPARE(DidascalieVoci(w.barImportazione->Items()), QStringList {"Importa archivi"});
         const QStringList aiuto = DidascalieVoci(w.barHelp->Items());
         QVERIFY(aiuto.contains("FAQ") && aiuto.contains("Certificato CTI"));
         // Nothing binds these yet: the open project does not offer them.
@@ -245,6 +245,47 @@ private slots:
         item->trigger();
         QCOMPARE(chiamate, 1);
         f.window->close();
+    }
+
+    // The survey import makes new projects: a command of the FILE backstage
+    // after its tabs, in no ribbon group; chosen there, it runs once the
+    // backstage has closed, and it goes with its registration.
+    void theSurveyImportIsACommandOfTheBackstage()
+    {
+        kelvo::editor::ui::testing::ProgrammaEdificio programma;
+        int chiamate = 0;
+        bool backstageAperto = true;
+        kelvo::editor::ui::RegistraComandoDocumento(TComandoDocumento::ImportaSopralluogo, [&](TDocumentForm &w) {
+            ++chiamate;
+            backstageAperto = w.BackstageView->IsShown();
+        });
+        struct Ritira {
+            ~Ritira() { kelvo::editor::ui::RegistraComandoDocumento(TComandoDocumento::ImportaSopralluogo, nullptr); }
+        } ritira;
+        kelvo::editor::ui::testing::FinestraEdificio f;
+        QVERIFY(f.window);
+        TDocumentForm &w = *f.window;
+        framework::ui::test::TestProgram::Settle();
+        for (TqxRibbonTab *tab : {w.rtHome, w.rtArchivi, w.rtUtility})
+            for (TqxRibbonGroup *g : tab->Groups())
+                QVERIFY2(!DidascalieVoci(g->Items()).contains("Importa sopralluogo"), qPrintable(g->Caption()));
+        const int comando = w.BackstageView->IndexOfTab("Importa sopralluogo");
+        QVERIFY2(comando > w.tabExit, "after the tabs");
+        QVERIFY(w.BackstageView->TabVisible(comando));
+        QVERIFY(w.BackstageView->TabEnabled(comando));
+
+        w.BackstageView->Popup();
+        w.BackstageView->SetActiveTab(comando);
+        QVERIFY(!w.BackstageView->IsShown());
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(chiamate, 1);
+        QVERIFY2(!backstageAperto, "run once the backstage has closed");
+
+        kelvo::editor::ui::RegistraComandoDocumento(TComandoDocumento::ImportaSopralluogo, nullptr);
+        w.PostRefresh();
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(!w.BackstageView->TabVisible(comando));
+        w.close();
     }
 
     void aChildKindOpensTheWindowRegisteredForIt()

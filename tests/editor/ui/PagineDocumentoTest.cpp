@@ -434,6 +434,88 @@ private slots:
         QCOMPARE(f.doc->DatiGenerali.FieldByName("TipoInterventoImpianto").AsInteger(), 2);
     }
 
+    // A plant intervention the rules set, not the user, is told without the
+    // promise that it comes back (it does not), by the caption its box
+    // showed.
+    void aPlantInterventionTheRulesSetIsToldAsShownWithoutPromisingItsReturn()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        ScegliValore(p->cbMetodoCalcolo, 2);
+        framework::ui::test::TestProgram::Settle();
+        programma.TakeAsked();
+        const struct {
+            int Edificio;
+            const char *Lasciato, *Impostato;
+        } passi[] = {
+            // The empty field took "none" without a word; a new building admits only its own.
+            {6, nullptr, "Nessun intervento sugli impianti"},
+            {1, "Nessun intervento sugli impianti", editor::kNuovaInstallazioneNuovoEdificio},
+            // "None" does not come back: the rules' value stays while admitted.
+            {6, nullptr, "Nuova installazione o ristrutturazione di impianti termici in edifici esistenti"},
+            {1, nullptr, editor::kNuovaInstallazioneNuovoEdificio},
+            {0, editor::kNuovaInstallazioneNuovoEdificio, "Nessun intervento sugli impianti"},
+        };
+        for (const auto &passo : passi) {
+            ScegliValore(p->cbTipoIntervento, passo.Edificio);
+            framework::ui::test::TestProgram::Settle();
+            QCOMPARE(p->cbTipoInterventoImpianto->currentText(), QString::fromUtf8(passo.Impostato));
+            const QStringList detti = programma.TakeAsked();
+            QCOMPARE(detti.size(), passo.Lasciato ? 1 : 0);
+            if (!passo.Lasciato) continue;
+            QVERIFY2(detti[0].contains(QString("l'intervento sugli impianti \"%1\": \u00e8 stato impostato \"%2\".")
+                                           .arg(QString::fromUtf8(passo.Lasciato), QString::fromUtf8(passo.Impostato))),
+                     qPrintable(detti[0]));
+            QVERIFY2(!detti[0].contains("torna"), qPrintable(detti[0]));
+        }
+    }
+
+    // A field never set reads as 0: its box shows that entry however the
+    // record is being edited, also while the page asks before posting.
+    void theMethodPagesBoxesShowWhatTheyHoldWhileTheRecordIsEdited()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        for (const char *campo : {"TipoIntervento", "TipoInterventoImpianto", "MetodoCalcoloEstivo"})
+            QVERIFY2(f.doc->DatiGenerali.FieldByName(campo).IsNull(), campo);
+        const auto mostrano = [p] {
+            return QStringList {p->cbTipoIntervento->currentText(), p->cbTipoInterventoImpianto->currentText(),
+                                p->cbEstivo->currentText()};
+        };
+        const QStringList attesi {"Nessun intervento sull'edificio", "Nessun intervento sugli impianti", "Nessuno"};
+        QCOMPARE(mostrano(), attesi);
+        QStringList domandando;
+        p->Chiedi = [&](const std::string &) {
+            domandando = mostrano();
+            return false;
+        };
+        ScegliValore(p->cbCAD, true);
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        QCOMPARE(mostrano(), attesi);
+        try {
+            f.doc->DatiGenerali.Post();
+            QFAIL("the post goes on after No");
+        } catch (const EAbort &) {
+        }
+        QCOMPARE(domandando, attesi);
+        f.doc->DatiGenerali.Cancel();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(mostrano(), attesi);
+        DigitaInvio(p->edDataApplicazione, "01/03/2016");
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        QCOMPARE(mostrano(), attesi);
+        f.doc->DatiGenerali.Post();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(mostrano(), attesi);
+        QVERIFY2(f.doc->DatiGenerali.FieldByName("MetodoCalcoloEstivo").IsNull(), "showing writes nothing");
+    }
+
     void thePiemonteRulesSayWhichCertificateTheirDateLeadsTo()
     {
         ProgrammaConAvvisi programma;

@@ -12,6 +12,7 @@
 #include "../TreeTableTestSupport.h"
 
 #include <QScreen>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <QApplication>
@@ -153,6 +154,47 @@ private slots:
         QVERIFY(w.btnRename->isEnabled());
         QVERIFY(!w.btnCopy->isEnabled());
         QVERIFY(w.DataSource.AutoEdit());
+    }
+
+    // A window the user has not placed yet opens as wide as its ribbon needs
+    // for every caption to read whole, within the screen's work area, and
+    // keeps 450 as its minimum; at the width measured no command folds into
+    // a "››" or loses letters, whichever sources the window offers.
+    void anArchiveWindowOpensWideEnoughForEveryCaption()
+    {
+        Archives a;
+        TreeTableDb docDb {"archwide"};
+        docDb.Add(Variant::Null(), 1, "Documento", 1);
+        auto doc = docDb.OpenTable();
+        TDocumentBase document;
+        const struct {
+            const char *Caso;
+            bool Documento, SenzaSorgenti;
+        } casi[] = {{"base and user", false, false}, {"with the document", true, false}, {"one source", false, true}};
+        for (const auto &c : casi) {
+            ArchiveWindow w(a.base.get(), a.user.get(), doc.get());
+            w.SourceBarHidden = c.SenzaSorgenti;
+            w.PrepareExecute(c.Documento ? &document : nullptr);
+            w.show();
+            QTest::qWait(50);
+            const int misura = w.WholeRibbonWidth();
+            QCOMPARE(w.minimumWidth(), 450);
+            QVERIFY2(w.width() == std::min(misura, w.screen()->availableGeometry().width()),
+                     qPrintable(QString("%1: %2 px for %3").arg(c.Caso).arg(w.width()).arg(misura)));
+            QVERIFY2(w.width() > 450, c.Caso);
+            w.resize(misura, w.height());
+            QTest::qWait(50);
+            for (TqxRibbonGroup *g : w.tabHome->Groups()) {
+                if (g->isHidden()) continue;
+                const QString dove = QString("%1, %2").arg(c.Caso, g->Caption());
+                QVERIFY2(g->OverflowItems().isEmpty(), qPrintable(dove));
+                QVERIFY2(!g->OverflowButton()->isVisible(), qPrintable(dove));
+                for (QToolButton *b : g->Bar()->findChildren<QToolButton *>("RibbonButton"))
+                    if (b->isVisible())
+                        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(dove + ": " + b->text()));
+            }
+            w.hide();
+        }
     }
 
     void oneVisibleSourceHidesTheBar()

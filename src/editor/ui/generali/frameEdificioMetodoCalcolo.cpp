@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
-#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,11 +134,15 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
     auto *fi = new QFormLayout(gi);
     cbTipoIntervento = new QComboBox(gi);
     cbTipoIntervento->setObjectName(QStringLiteral("cbTipoIntervento"));
-    bindIntervento_ = &Bind(cbTipoIntervento, "TipoIntervento");
+    // The two interventions and the summer method, never set, read as 0
+    // everywhere (no works, no summer method): their boxes show that entry,
+    // not a blank, and write nothing.
+    bindIntervento_ = &AddBinding(framework::ui::BindComboBox(DataSource, cbTipoIntervento, "TipoIntervento", 0));
     fi->addRow(QStringLiteral("Edificio"), cbTipoIntervento);
     cbTipoInterventoImpianto = new QComboBox(gi);
     cbTipoInterventoImpianto->setObjectName(QStringLiteral("cbTipoInterventoImpianto"));
-    bindImpianto_ = &Bind(cbTipoInterventoImpianto, "TipoInterventoImpianto");
+    bindImpianto_ =
+        &AddBinding(framework::ui::BindComboBox(DataSource, cbTipoInterventoImpianto, "TipoInterventoImpianto", 0));
     fi->addRow(QStringLiteral("Impianto"), cbTipoInterventoImpianto);
     auto casella = [&](const char *campo, const char *testo) {
         auto *c = new QCheckBox(QString::fromUtf8(testo), gi);
@@ -221,7 +224,7 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
     Bind(chkLivelloTerreno, "UsaLivelloTerreno");
     fm->addRow(chkLivelloTerreno);
     cbEstivo = SceltaConDati(gm, "cbMetodoCalcoloEstivo", {{0, "Nessuno"}, {1, "Carrier-Pizzetti"}});
-    Bind(cbEstivo, "MetodoCalcoloEstivo");
+    AddBinding(framework::ui::BindComboBox(DataSource, cbEstivo, "MetodoCalcoloEstivo", 0));
     fm->addRow(QStringLiteral("Carichi estivi"), cbEstivo);
     layout->addWidget(gm);
     layout->addStretch(1);
@@ -257,7 +260,6 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
                     }
                     RiempiNormative();
                     Aggiorna(true, false, true, true, true, true);
-                    MostraNulloComeZero(cbEstivo, "MetodoCalcoloEstivo");
                     return;
                 }
                 const std::string &n = field->FieldName();
@@ -369,20 +371,6 @@ void TEdificioMetodoCalcoloFrame::BindData(const std::vector<db::TDataSet *> &da
     Aggiorna(true, false, true, true, true, true);
     chkLivelloTerreno->setVisible(cbCAD->currentData().toBool());
     MostraTipoRiqualificazione();
-    MostraNulloComeZero(cbEstivo, "MetodoCalcoloEstivo");
-}
-
-void TEdificioMetodoCalcoloFrame::MostraNulloComeZero(QComboBox *c, const char *campo)
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty() || !ds->FieldByName(campo).IsNull()) return;
-    // While the record is edited the list shows what the user chose: the
-    // choice that puts the record in edit is not yet written when the record
-    // tells its change.
-    if (ds->State() != db::dsBrowse) return;
-    TAggiornamento guardia(aggiornando_);
-    const QSignalBlocker blocco(c);
-    c->setCurrentIndex(c->findData(0));
 }
 
 void TEdificioMetodoCalcoloFrame::MostraTipoRiqualificazione()
@@ -444,8 +432,14 @@ void TEdificioMetodoCalcoloFrame::RiempiImpianti()
 {
     TAggiornamento guardia(aggiornando_);
     const engine::IUNIEnginePtr sonda = Sonda();
-    // The rules never change the user's choice without a word.
-    if (const std::string avviso = CorreggiTipoInterventoImpianto(*document_, sonda, sceltaImpianto_); !avviso.empty())
+    // The rules never change the user's choice without a word; the word
+    // names the choice as its box shows it.
+    const QComboBox *c = cbTipoInterventoImpianto;
+    const std::string mostrata = c->currentIndex() >= 0 && c->currentData().toInt() == Intero("TipoInterventoImpianto")
+                                     ? c->currentText().toStdString()
+                                     : std::string();
+    if (const std::string avviso = CorreggiTipoInterventoImpianto(*document_, sonda, sceltaImpianto_, mostrata);
+        !avviso.empty())
         QTimer::singleShot(0, this, [this, avviso] {
             framework::ui::MessageDlg(QString::fromStdString(avviso), framework::ui::TMsgDlgType::Information,
                                       QMessageBox::Ok, this);
@@ -471,7 +465,6 @@ void TEdificioMetodoCalcoloFrame::RiempiScelta(QComboBox *c, framework::ui::TFie
         return;
     }
     b.Read();
-    MostraNulloComeZero(c, campo);
 }
 
 void TEdificioMetodoCalcoloFrame::AggiornaMetodi()

@@ -56,9 +56,6 @@ private:
     void MostraSuggerimentoNormativa();
     void RiempiInterventi();
     void RiempiImpianti();
-    // A field never set reads as 0 everywhere (no works, no summer method):
-    // its combo shows that entry instead of a blank; nothing is written.
-    void MostraNulloComeZero(QComboBox *c, const char *campo);
     void RiempiScelta(QComboBox *c, framework::ui::TFieldBinding &b, const TVoci &voci, const char *campo);
     void AggiornaMetodi();
     void AggiornaRistrutturazione();
