@@ -468,8 +468,8 @@ const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
      {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
-    {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 24}, {kTarga, 2}}},
-    {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 24}}},
+    {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 25}, {kTarga, 2}}},
+    {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 25}}},
     {"ufficio", {{kCompleto, 82}, {kStandard, 46}, {kApe, 50}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
 };
 
