@@ -402,8 +402,9 @@ std::vector<Lettura> Letture()
      "//raccomandazioni/interventoRaccomandato[1]/tempoRitornoInvestimento", 0},
     {"Piani dell'edificio", kCompleto, X, "//datiCalcolo/datiGenerali/nPianiComplessivi", 0},
     {"Piani dell'edificio", kEstivo, M, R"(\nIALLOGGIO\n +2 [^\n]*\n +3 (\d+)\n)", 0},
+    // Only a certificate issued for works (new, major renovation, requalification) has their permit.
     {"Data del titolo abilitativo", kCompleto, X, "//datiCalcolo/datiGenerali/dataTitoloAbilitativo", -1, "",
-     Tipo::Data},
+     Tipo::Data, false, "boolean(//motivazione[. = 0 or . = 3 or . = 4])"},
     {"Data del titolo abilitativo", kL10, S,
      R"(Titolo abilitativo \(codice\), numero e data(?:[^\n]* del)?\s+(\d\d/\d\d/\d{4}))", -1, "", Tipo::Data},
     {"Foglio", kApe, S, R"(Foglio: *(\S*))", -1, "", Tipo::Testo},
@@ -465,7 +466,7 @@ const std::vector<Lettura> kLetture = Letture();
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
     {"appartamento", {{kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa",
-     {{kCompleto, 84}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+     {{kCompleto, 83}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kMotore, 25}, {kTarga, 2}}},
     {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
     {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 25}, {kTarga, 2}}},

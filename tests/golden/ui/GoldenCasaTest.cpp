@@ -64,6 +64,16 @@ private:
 
         golden::ConfrontoProgetto confronto("casa", "casa-alessandria.kvdoc3");
         golden::DatiCertificato dati;
+        // A house of 2006 certified for its sale, as it stands: no works, no
+        // permit, the certificate's data from the survey; its audit and its
+        // improvement scenarios are those of an existing building.
+        dati.AnnoCostruzione = 2006;
+        dati.TipoIntervento = 0;
+        dati.TipoInterventoImpianto = 0;
+        dati.TitoloAbilitativo = false;
+        dati.DatiIngresso = 2;
+        dati.Dichiarazione = 1;
+        dati.AnnoImpianti = 2012;
         dati.Piano = "T-1";
         dati.Codice = "0002";
         dati.Foglio = "27";

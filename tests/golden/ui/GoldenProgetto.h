@@ -92,6 +92,7 @@ struct DatiCertificato {
     int Dichiarazione = 0;  // comma a): the declaration of new buildings
     int AnnoImpianti = 2026;  // the generators' installation
     Variant Permesso;         // the building permit's date, when the certificate names one
+    bool TitoloAbilitativo = true;  // works under a permit; a building certified as it stands has none
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
     int Intervento = 1;  // the walls' insulation thickened: the new flat's largest loss
@@ -270,8 +271,7 @@ public:
     // prints read what it stores).
     static void Certificato(document::TDocument &doc, int subalterno, const DatiCertificato &dati = {})
     {
-        doc.DatiGenerali.Edit();
-        Scrivi(doc.DatiGenerali,
+        std::vector<std::pair<std::string, Variant>> generali =
                {{"AnnoCostruzione", dati.AnnoCostruzione}, {"CodiceISTAT", "006003"}, {"CodiceCatastale", "A182"},
                 {"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"},
                 {"TipoSoggettoCertificatore", 2}, {"IndirizzoSoggettoCertificatore", "Via Verdi"},
@@ -279,12 +279,16 @@ public:
                 {"TelefonoSoggettoCertificatore", "0131 123456"},
                 {"EmailSoggettoCertificatore", "anna.rossi@example.it"}, {"TitoloSoggettoCertificatore", "Ingegnere"},
                 {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Alessandria n. 1234"},
-                {"TipoIntervento", dati.TipoIntervento}, {"TipoInterventoImpianto", dati.TipoInterventoImpianto},
-                // The building permit of the works, as the general-data page takes it.
-                {"TitoloAbilitativo", 1}, {"NumConcessione", "27/2026"},
-                {"DataConcessione", Variant::FromDateTime(EncodeDate(2026, 2, 2))},
-                // The rules of a fixed day: the kept project must not age with the calendar.
-                {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
+                {"TipoIntervento", dati.TipoIntervento}, {"TipoInterventoImpianto", dati.TipoInterventoImpianto}};
+        // The building permit of the works, as the general-data page takes it,
+        // in the same post as the day of the rules (which it would propose).
+        if (dati.TitoloAbilitativo)
+            generali.insert(generali.end(), {{"TitoloAbilitativo", 1}, {"NumConcessione", "27/2026"},
+                                             {"DataConcessione", Variant::FromDateTime(EncodeDate(2026, 2, 2))}});
+        // The rules of a fixed day: the kept project must not age with the calendar.
+        generali.emplace_back("DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1)));
+        doc.DatiGenerali.Edit();
+        Scrivi(doc.DatiGenerali, generali);
         if (!dati.Permesso.IsNullOrEmpty()) {
             doc.DatiGenerali.Edit();
             Scrivi(doc.DatiGenerali, {{"DataConcessione", dati.Permesso}});
@@ -414,8 +418,11 @@ public:
             if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
             QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
         };
-        sulCertificato();
-        pdf(*framework::TPrintBase::Create<reports::TStampaLegge10_2015>(doc), "legge10_2015");
+        // A building certified as it stands, without works, has no technical report.
+        if (doc.DatiGenerali.FieldByName("TipoIntervento").AsInteger() != 0) {
+            sulCertificato();
+            pdf(*framework::TPrintBase::Create<reports::TStampaLegge10_2015>(doc), "legge10_2015");
+        }
         if (dettaglio) {
             sulCertificato();
             pdf(*framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(doc), "dettaglio_calcoli");
