@@ -392,14 +392,15 @@ protected:
             if (ds->Active()) db::RequeryDataSet(*ds);
     }
 
-    // What the date of a new house requires of it, as its technical report
-    // judges it: every outer structure free of condensation, H'T, the summer
-    // solar area, EPH,nd, EPgl,tot and the plants' mean efficiencies within
-    // their limits, the renewable obligations met. EPC,nd is left out: without
-    // the movable screens' table neither the house's nor the reference
-    // building's screens shade, and a house insulated better than its
-    // reference needs more cooling than it.
-    void Requisiti()
+    // What the date of a new building requires of it, as its technical
+    // report judges it: every outer structure free of condensation, H'T, the
+    // summer solar area, EPH,nd, EPgl,tot and the plants' mean efficiencies
+    // within their limits, the renewable obligations met; EPC,nd too where
+    // raffrescamento. The houses leave EPC,nd out: without the movable
+    // screens' table their blinds and the reference building's screens shade
+    // only in January and July, and a house insulated better than its
+    // reference, its glazing and shape kept, needs more cooling than it.
+    void Requisiti(bool raffrescamento = false)
     {
         const engine::IUNIEnginePtr motore = doc->GetEngine();
         QVERIFY(motore && motore->GetCertificazioni()->GetCount() > 0);
@@ -421,6 +422,9 @@ protected:
             {"1/etaH", 1 / c->GetEtaH(), 1 / c->GetetaHlim()},
             {"1/etaW", 1 / c->GetEtaW(), 1 / c->GetetaWlim()},
         };
+        if (raffrescamento)
+            QVERIFY2(c->GetEPCnd() <= c->GetEPCndLim(),
+                     qPrintable(QString("EPC,nd %1 > %2").arg(c->GetEPCnd()).arg(c->GetEPCndLim())));
         for (const auto &l : limiti)
             QVERIFY2(l.Valore <= l.Limite, qPrintable(QString("%1 %2 > %3").arg(l.Nome).arg(l.Valore).arg(l.Limite)));
         // The cooling's efficiency where the house is cooled.

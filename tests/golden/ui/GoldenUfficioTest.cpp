@@ -3,9 +3,9 @@
 // absence detection, daylight dimming and constant illuminance), an
 // air-to-water heat pump on fan coils through a buffer tank and on the hot
 // water's storage, split air conditioners, balanced
-// mechanical ventilation with heat recovery and a 6 kWp photovoltaic array
-// serving every electric use; calculated with the data checks on and
-// saved. The saved project must equal the one kept in tests/data/progetti,
+// mechanical ventilation with heat recovery, a 6 kWp photovoltaic array
+// serving every electric use, and solar-control glazing behind white
+// external blinds; calculated with the data checks on and saved. The saved project must equal the one kept in tests/data/progetti,
 // and its certificate, technical report, complete XML and the other prints
 // and exports their reviewed copies under tests/data/golden/ufficio.
 
@@ -106,6 +106,8 @@ private:
         if (QTest::currentTestFailed()) return;
         Illuminazione();
         if (QTest::currentTestFailed()) return;
+        Requisiti(true);
+        if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
@@ -135,9 +137,9 @@ private:
         // One storey: every room on the ground floor, as its summer data say.
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze SET Piano = 0");
         // The flat roof's white pavers (solar reflectance 0,70) and the
-        // windows' light external venetian blinds (shading factor 0,2).
+        // windows' white external venetian blinds (shading factor 0,1).
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture SET Riflettanza = 0.7 WHERE StructID = ?", copertura);
-        db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture_Serramenti SET Fc = 0.2", Variant());
+        db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture_Serramenti SET Fc = 0.1", Variant());
         // The lamps of each room as its page takes them: LED of 8 W a square
         // metre on the work plane at 0,8 m, 500 lx kept constant, dimmed by
         // daylight, switched off when nobody is there (an absence factor of
@@ -164,6 +166,11 @@ private:
                  {"Solare", false}});
 
         Rileggi();
+        // Solar-control low-emissivity double glazing (g 0,35 as its maker
+        // declares it): with the blinds it keeps the office's cooling need
+        // within its limit, the summer sun of the south rooms out.
+        FattoreSolare(finestra, "0,35");
+        if (QTest::currentTestFailed()) return;
         // The office: walls 2 x (12 + 8) x 3 m, floor and roof 96 m² each;
         // a fan coil of 1500 W in each room at 45/40 °C.
         golden::casa::Sagoma sagoma;
