@@ -2,12 +2,13 @@
 // on 96 m² under an inverted flat roof, their lamps (installed power,
 // absence detection, daylight dimming and constant illuminance), an
 // air-to-water heat pump on fan coils through a buffer tank and on the hot
-// water's storage, split air conditioners, balanced
-// mechanical ventilation with heat recovery, a 6 kWp photovoltaic array
-// serving every electric use, and solar-control glazing behind white
-// external blinds; calculated with the data checks on and saved. The saved project must equal the one kept in tests/data/progetti,
-// and its certificate, technical report, complete XML and the other prints
-// and exports their reviewed copies under tests/data/golden/ufficio.
+// water's storage, split air conditioners, balanced mechanical ventilation
+// with heat recovery, a 6 kWp photovoltaic array serving every electric use,
+// and solar-control glazing behind white external blinds; calculated with
+// the data checks on and saved. The saved project must equal the one kept in
+// tests/data/progetti, and its certificate, technical report, complete XML
+// and the other prints and exports their reviewed copies under
+// tests/data/golden/ufficio.
 
 #include "AppartamentoProva.h"
 #include "CasaDiagnosi.h"
