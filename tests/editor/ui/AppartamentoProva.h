@@ -560,12 +560,14 @@ inline void SoggettiRelazione(Appartamento &d, const std::string &descrizione)
     g.Edit();
     g.FieldByName("Descrizione").SetAsString(descrizione);
     g.FieldByName("Committente").SetAsString("Luca Verdi");
-    g.FieldByName("Progettista").SetAsString("Ing. Anna Rossi");
+    // The designer is not the certifier, who declares no part in a new building's design.
+    g.FieldByName("Progettista").SetAsString("Ing. Marco Galli");
     g.FieldByName("Direttore").SetAsString("Geom. Paolo Neri");
-    g.FieldByName("Risp_Firmatario").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("TecnicoAPE").SetAsString("Ing. Anna Rossi");
+    g.FieldByName("Risp_Firmatario").SetAsString("Ing. Marco Galli");
     g.FieldByName("Risp_Iscrizione").SetAsString("Ordine degli Ingegneri");
     g.FieldByName("Risp_Provincia").SetAsString("Alessandria");
-    g.FieldByName("Risp_Numero").SetAsString("1234");
+    g.FieldByName("Risp_Numero").SetAsString("2051");
     g.FieldByName("Risp_Data").SetValue(Variant::FromDateTime(EncodeDate(2026, 3, 15)));
     g.Post();
 }

@@ -307,11 +307,14 @@ protected:
                Variant::Array({Variant(sagoma.Pianta), Variant(std::string(sagoma.FormulaPianta)), Variant(subalterno)}));
         if (doc->Edifici.Active()) db::RequeryDataSet(doc->Edifici);
         // The project's subjects and the designer's declaration, as the subjects page takes them.
+        // The designer is not the certifier: a new building's certificate declares that its
+        // certifier took no part in its design.
         db::ExecSQLParams(doc->Connection,
                           "UPDATE DatiGenerali SET Descrizione = '" + descrizione + "', "
-                          "Committente = 'Mario Bianchi', Progettista = 'Ing. Anna Rossi', Direttore = 'Ing. Anna Rossi', "
+                          "Committente = 'Mario Bianchi', Progettista = 'Ing. Marco Galli', Direttore = 'Ing. Marco Galli', "
+                          "TecnicoAPE = 'Ing. Anna Rossi', Risp_Firmatario = 'Ing. Marco Galli', "
                           "Risp_Iscrizione = 'Ordine degli Ingegneri', Risp_Provincia = 'Alessandria', "
-                          "Risp_Numero = '1234', Risp_Data = '15/03/2026'");
+                          "Risp_Numero = '2051', Risp_Data = '15/03/2026'");
         if (doc->DatiGenerali.Active()) db::RequeryDataSet(doc->DatiGenerali);
         QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze WHERE ParentID = ?", zona).AsFloat(), sagoma.AreaNetta);
     }

@@ -141,6 +141,11 @@ private:
         // windows' white external venetian blinds (shading factor 0,1).
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture SET Riflettanza = 0.7 WHERE StructID = ?", copertura);
         db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture_Serramenti SET Fc = 0.1", Variant());
+        // The lighting's designer and works director, whom the technical report of an office names.
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE DatiGenerali SET ProgettistaIsolamento = 'Ing. Marco Galli', "
+                          "DirettoreIsolamento = 'Ing. Marco Galli'", Variant());
+        if (doc->DatiGenerali.Active()) db::RequeryDataSet(doc->DatiGenerali);
         // The lamps of each room as its page takes them: LED of 8 W a square
         // metre on the work plane at 0,8 m, 500 lx kept constant, dimmed by
         // daylight, switched off when nobody is there (an absence factor of
