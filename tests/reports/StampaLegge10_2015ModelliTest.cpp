@@ -344,6 +344,10 @@ TEST_F(Legge10_2015, LayersAndFiguresBesideTheirLimitsPrintWhatTheyAre)
     const std::string eph = Riga(testo, "EPH,nd (");
     EXPECT_NE(eph.find("44,678"), std::string::npos) << eph;
     EXPECT_NE(eph.find("44,676"), std::string::npos) << eph;
+    // The seasonal efficiencies are on the total primary energy, which the
+    // calculation detail's global efficiency is not: the report says so.
+    EXPECT_NE(testo.find("\u03b7H, \u03b7W, \u03b7C: fabbisogno di energia utile del servizio / energia primaria totale"),
+              std::string::npos);
     if (::testing::Test::HasFailure()) std::cout << testo;
 }
 
