@@ -302,53 +302,62 @@ TEST_F(Legge10_2015, LayersAndFiguresBesideTheirLimitsPrintWhatTheyAre)
                Variant::Array({Variant(parete), Variant(s.ID), Variant(int(&s - strati) + 1), Variant(s.Spessore)}));
     }
     Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04, Dati_Produttore = 0 WHERE ID = ?", parete);
-    Generali({{"TipoIntervento", 1}});
-    Calcola();
-    auto r = Stampa();
-    // 59,96 % against 60 % rounds to the minimum with one decimal; an index
-    // 0,002 above its limit rounds to it with two.
-    const std::string testo = Relazione(*this, *r, "limiti.pdf", [&] {
-        r->EkRTF1.SetVariable("PercEPHWC", 59.96);
-        r->EkRTF1.SetVariable("PercFER", 59.96);
-        r->EkRTF1.SetVariable("PercFERrif", 60.0);
-        r->EkRTF1.SetVariable("EPHWCcheck", 0);
-        r->EkRTF1.SetVariable("EPHnd", 44.678);
-        r->EkRTF1.SetVariable("EPHndlim", 44.676);
-        r->EkRTF1.SetVariable("EPHndcheck", 0);
-        r->EkRTF1.SetVariable("VerificaEPHnd", std::string("NEGATIVA"));
-    });
-    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
     auto campi = [](const std::string &riga) {
         std::vector<std::string> v;
         std::istringstream in(riga);
         for (std::string c; in >> c;) v.push_back(c);
         return v;
     };
-    struct Caso {
-        const char *Strato, *Spessore, *Mu;
+    struct Modello {
+        const char *Nome;
+        editor::testing::Campi Generali;
     };
-    for (const Caso &c : {Caso{"Laterizio pieno", "30,0", "10"}, Caso{"Barriera al vapore", "0,02", "100000"},
-                          Caso{"Membrana bituminosa", "0,4", "50000"}}) {
-        // The row from the layer's name on: thickness, density and μ follow it.
-        const std::vector<std::string> v = campi(Riga(testo, c.Strato));
-        const size_t nome = campi(c.Strato).size();
-        ASSERT_GE(v.size(), nome + 3) << c.Strato;
-        EXPECT_EQ(v[nome], c.Spessore) << Riga(testo, c.Strato);
-        EXPECT_EQ(v[nome + 2], c.Mu) << Riga(testo, c.Strato);
+    for (const Modello &m : {Modello{"Legge10_2015.rtf", {{"TipoIntervento", 1}}},
+                             Modello{"Legge10_EmiliaRomagna.rtf", {{"TipoIntervento", 1}, {"MetodoCalcolo", 3}}}}) {
+        Generali(m.Generali);
+        Calcola();
+        auto r = Stampa();
+        ASSERT_EQ(r->GetTemplateName(), m.Nome);
+        // 59,96 % against 60 % rounds to the minimum with one decimal; an index
+        // 0,002 above its limit rounds to it with two.
+        const std::string testo = Relazione(*this, *r, std::string("limiti-") + m.Nome + ".pdf", [&] {
+            r->EkRTF1.SetVariable("PercEPHWC", 59.96);
+            r->EkRTF1.SetVariable("PercFER", 59.96);
+            r->EkRTF1.SetVariable("PercFERrif", 60.0);
+            r->EkRTF1.SetVariable("EPHWCcheck", 0);
+            r->EkRTF1.SetVariable("EPHnd", 44.678);
+            r->EkRTF1.SetVariable("EPHndlim", 44.676);
+            r->EkRTF1.SetVariable("EPHndcheck", 0);
+            r->EkRTF1.SetVariable("VerificaEPHnd", std::string("NEGATIVA"));
+        });
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+        struct Caso {
+            const char *Strato, *Spessore, *Mu;
+        };
+        for (const Caso &c : {Caso{"Laterizio pieno", "30,0", "10"}, Caso{"Barriera al vapore", "0,02", "100000"},
+                              Caso{"Membrana bituminosa", "0,4", "50000"}}) {
+            // The row from the layer's name on: thickness, density and μ follow it.
+            const std::vector<std::string> v = campi(Riga(testo, c.Strato));
+            const size_t nome = campi(c.Strato).size();
+            ASSERT_GE(v.size(), nome + 3) << m.Nome << " " << c.Strato;
+            EXPECT_EQ(v[nome], c.Spessore) << m.Nome << " " << Riga(testo, c.Strato);
+            EXPECT_EQ(v[nome + 2], c.Mu) << m.Nome << " " << Riga(testo, c.Strato);
+        }
+        EXPECT_EQ(testo.find("50000,"), std::string::npos) << m.Nome;
+        const std::string quota = Riga(testo, "Riscaldamento, raffrescamento e acqua calda ");
+        EXPECT_NE(quota.find("59,96 (59,96)"), std::string::npos) << m.Nome << " " << quota;
+        EXPECT_NE(quota.find("60,00"), std::string::npos) << m.Nome << " " << quota;
+        EXPECT_NE(quota.find("Non verificato"), std::string::npos) << m.Nome << " " << quota;
+        const std::string eph = Riga(testo, "EPH,nd (");
+        EXPECT_NE(eph.find("44,678"), std::string::npos) << m.Nome << " " << eph;
+        EXPECT_NE(eph.find("44,676"), std::string::npos) << m.Nome << " " << eph;
+        // The seasonal efficiencies are on the total primary energy, which the
+        // calculation detail's global efficiency is not: the report says so.
+        EXPECT_NE(testo.find("\u03b7H, \u03b7W, \u03b7C: fabbisogno di energia utile del servizio / energia primaria totale"),
+                  std::string::npos)
+            << m.Nome;
+        if (::testing::Test::HasFailure()) std::cout << testo;
     }
-    EXPECT_EQ(testo.find("50000,"), std::string::npos);
-    const std::string quota = Riga(testo, "Riscaldamento, raffrescamento e acqua calda ");
-    EXPECT_NE(quota.find("59,96 (59,96)"), std::string::npos) << quota;
-    EXPECT_NE(quota.find("60,00"), std::string::npos) << quota;
-    EXPECT_NE(quota.find("Non verificato"), std::string::npos) << quota;
-    const std::string eph = Riga(testo, "EPH,nd (");
-    EXPECT_NE(eph.find("44,678"), std::string::npos) << eph;
-    EXPECT_NE(eph.find("44,676"), std::string::npos) << eph;
-    // The seasonal efficiencies are on the total primary energy, which the
-    // calculation detail's global efficiency is not: the report says so.
-    EXPECT_NE(testo.find("\u03b7H, \u03b7W, \u03b7C: fabbisogno di energia utile del servizio / energia primaria totale"),
-              std::string::npos);
-    if (::testing::Test::HasFailure()) std::cout << testo;
 }
 
 // The emission systems' design power is held in W: the column says so, and the
