@@ -53,18 +53,22 @@ bool IsNumberValue(const Variant &Value)
 bool CheckLE(double A, double B) { return A - B <= 1e-8; }
 bool CheckGE(double A, double B) { return B - A <= 1e-8; }
 
+namespace {
+// The number a value holds, a text read with either decimal separator.
+double NumberOf(const Variant &Value)
+{
+    if (Value.Type() != VarType::String) return Value.AsFloat();
+    std::string t = Trim(Value.AsString());
+    std::replace(t.begin(), t.end(), ',', '.');
+    return std::strtod(t.c_str(), nullptr);
+}
+} // namespace
+
 std::string FormatFloatFixed(const Variant &Value, int Decimals)
 {
     if (Value.IsNullOrEmpty()) return "---";
-    double d = 0;
-    if (Value.Type() == VarType::String) {
-        if (!IsNumberValue(Value)) return "---";
-        std::string t = Trim(Value.AsString());
-        std::replace(t.begin(), t.end(), ',', '.');
-        d = std::strtod(t.c_str(), nullptr);
-    } else {
-        d = Value.AsFloat();
-    }
+    if (Value.Type() == VarType::String && !IsNumberValue(Value)) return "---";
+    const double d = NumberOf(Value);
     if (!std::isfinite(d)) return "---";
     Decimals = std::clamp(Decimals, 0, 17);
     char buf[400];
@@ -73,6 +77,18 @@ std::string FormatFloatFixed(const Variant &Value, int Decimals)
     const char sep = framework::KelvoFormatSettings().DecimalSeparator;
     std::replace(r.begin(), r.end(), '.', sep);
     return r;
+}
+
+int DecimalsApart(const Variant &Value, const Variant &Other, int Decimals)
+{
+    Decimals = std::clamp(Decimals, 0, 17);
+    if (!IsNumberValue(Value) || !IsNumberValue(Other)) return Decimals;
+    const double a = NumberOf(Value), b = NumberOf(Other);
+    if (std::fabs(a - b) <= 1e-8) return Decimals;
+    // Numbers 1e-8 apart print apart with eight decimals.
+    int d = Decimals;
+    while (d < 8 && FormatFloatFixed(Variant(a), d) == FormatFloatFixed(Variant(b), d)) ++d;
+    return d;
 }
 
 std::string ConduzioneText(int Code)
@@ -371,8 +387,12 @@ void TStampaLegge10_2015::PDC2FilterRecord(db::TDataSet &DataSet, bool &Accept) 
 void TStampaLegge10_2015::RegisterFunctions()
 {
     TStampaBase::RegisterFunctions();
-    AddFunction("ffloat", 1, 2, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
-        const int decimali = a.size() > 1 ? ArgValue(a[1]).AsInteger() : 2;
+    // A third argument is the figure the value is checked against (or the
+    // value a limit is checked for): both print with the decimals that tell
+    // them apart, so a rounding never shows a failed check as met.
+    AddFunction("ffloat", 1, 3, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
+        int decimali = a.size() > 1 ? ArgValue(a[1]).AsInteger() : 2;
+        if (a.size() > 2) decimali = DecimalsApart(ArgValue(a[0]), ArgValue(a[2]), decimali);
         r.Value = FormatFloatFixed(ArgValue(a[0]), decimali);
     });
     // Values that belong together in one cell: nothing when none is given,

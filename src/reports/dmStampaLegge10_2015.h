@@ -51,6 +51,11 @@ inline std::string Verdict(bool Holds) { return Holds ? "POSITIVA" : "NEGATIVA";
 // notation with Decimals decimals, the program's decimal separator and no
 // thousands separator.
 std::string FormatFloatFixed(const Variant &Value, int Decimals = 2);
+// The decimals, Decimals at least, with which Value and Other print apart:
+// a figure and the limit it is checked against, printed with these, show the
+// side of the limit the check found (two numbers closer than the checks'
+// 1e-8 print alike). Decimals when either is not a number.
+int DecimalsApart(const Variant &Value, const Variant &Other, int Decimals);
 // The operating mode of a plant: -1 and below "Assente", 0 "Continua 24 ore",
 // 1 "Continua con attenuazione notturna", 2 and above "Intermittente".
 std::string ConduzioneText(int Code);

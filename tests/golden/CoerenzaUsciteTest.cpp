@@ -413,9 +413,9 @@ std::vector<Lettura> Letture()
     {"Particella", kApe, S, R"(Particella: *(\S*))", -1, "", Tipo::Testo},
     {"Particella", kStandard, X, "//datiCatastali/particella", -1, "", Tipo::Testo},
     // Several units: the first and the last, "1 6" in the box, "1-6" in the heading.
-    {"Subalterno", kApe, S, R"(\n Subalterni: *(\S*))", -1, "", Tipo::Testo},
+    {"Subalterno", kApe, S, R"(\n Subalterni: *(?:da )?([^\s,]*))", -1, "", Tipo::Testo},
     {"Subalterno", kApe, S, R"(Foglio \S+, Par \S+, Sub ([^\s-]+)(?:-\S+)?\n)", -1, "", Tipo::Testo},
-    Solo(R"(, Sub \S+-\S+\n)", {"Ultimo subalterno", kApe, S, R"(\n Subalterni: *\S+ +(\S+)\n)", -1, "", Tipo::Testo}),
+    Solo(R"(, Sub \S+-\S+\n)", {"Ultimo subalterno", kApe, S, R"(\n Subalterni: *da \S+ a ([^\s,]+))", -1, "", Tipo::Testo}),
     Solo(R"(, Sub \S+-\S+\n)", {"Ultimo subalterno", kApe, S, R"(, Sub \S+-(\S+)\n)", -1, "", Tipo::Testo}),
     {"Dichiarazione di indipendenza (caso)", kApe, S, R"(ai sensi del\s+comma ([a-d])\))", -1, "", Tipo::Testo},
     {"Dichiarazione di indipendenza (caso)", kStandard, X, "translate(//dichiarazioneIndipendenza, '0123', 'abcd')", -1,

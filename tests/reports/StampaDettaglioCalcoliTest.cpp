@@ -859,6 +859,11 @@ TEST_F(DettaglioCalcoli, TheWholeReportPrintsInPortraitAndLandscapeSections)
     // the effective one, the certification's the ideal one.
     for (const char *legenda : {"Riscaldamento (Q = QH,e", "Riscaldamento (Q = QH,nd, Q' = QH,e"})
         EXPECT_NE(testo.find(legenda), std::string::npos) << legenda;
+    // Their global efficiency is on the non-renewable primary energy, which
+    // the technical report's seasonal efficiency is not: each table says so.
+    size_t definizioni = 0;
+    for (size_t p = 0; (p = testo.find("\u03b7g = QH,nd / QP,nren)", p)) != std::string::npos; ++p) ++definizioni;
+    EXPECT_EQ(definizioni, 2u);
     // The monthly heating need as the engine holds it.
     const TUNIZonaTermica &z = Zona();
     for (int m : {1, 2, 12}) {

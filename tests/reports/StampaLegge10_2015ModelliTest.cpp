@@ -12,8 +12,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace kelvo::editor {
 namespace {
@@ -93,14 +95,24 @@ TEST_P(Modelli2015, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
 INSTANTIATE_TEST_SUITE_P(, Modelli2015, ::testing::Values("Legge10_2015.rtf", "Legge10_EmiliaRomagna.rtf"),
                          [](const auto &info) { return info.index == 0 ? std::string("Nazionale") : std::string("EmiliaRomagna"); });
 
-// The whole report printed to PDF, as the preview prints it.
-std::string Relazione(Legge10_2015 &Prova, TStampaLegge10_2015 &r, const std::string &Nome)
+// The whole report printed to PDF, as the preview prints it; Ritocco, when
+// given, changes what the fill set before the template runs.
+std::string Relazione(Legge10_2015 &Prova, TStampaLegge10_2015 &r, const std::string &Nome,
+                      const std::function<void()> &Ritocco = {})
 {
     std::filesystem::create_directories(Prova.app + "/Template");
     for (const char *f : {"Legge10_2015.rtf", "Legge10_EmiliaRomagna.rtf"})
         std::filesystem::copy_file((std::string(KELVO_SOURCE_DIR) + "/data/Template/") + f, Prova.app + "/Template/" + f,
                                    std::filesystem::copy_options::overwrite_existing);
-    EXPECT_NO_THROW(r.CreateReport());
+    if (Ritocco) {
+        EXPECT_NO_THROW({
+            r.FillVariables();
+            Ritocco();
+            r.EkRTF1.Run(r.Bands());
+        });
+    } else {
+        EXPECT_NO_THROW(r.CreateReport());
+    }
     const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) + "-" + Nome
                                                           : Prova.dir + "/" + Nome;
     ScriviPdf(r.GetOutputFileName(), pdf);
@@ -267,6 +279,85 @@ TEST_F(Legge10_2015, EmptyAnswersPrintNothingAndTransmittancesThreeDecimals)
     for (size_t p = 0; (p = testo.find("Sistema di emissione", p)) != std::string::npos; ++p) ++intestazioni;
     EXPECT_EQ(intestazioni, 1u);
     if (::testing::Test::HasFailure()) std::cout << testo;
+}
+
+// A thin vapour barrier, materials of very large μ, and figures a hair's
+// breadth from their limits: every figure prints what it is, in its column,
+// and a figure beside its limit shows the side the check found.
+TEST_F(Legge10_2015, LayersAndFiguresBesideTheirLimitsPrintWhatTheyAre)
+{
+    struct Strato {
+        int ID;
+        const char *Nome;
+        double Lambda, Densita, Mu, Spessore; // Spessore in cm
+    };
+    const Strato strati[] = {{9301, "Laterizio pieno", 0.7, 1800, 10, 30},
+                             {9302, "Barriera al vapore", 0.33, 950, 100000, 0.02},
+                             {9303, "Membrana bituminosa", 0.17, 1100, 50000, 0.4}};
+    const int parete = Valore("SELECT ID FROM Strutture WHERE Tipologia = 0").AsInteger();
+    for (const Strato &s : strati) {
+        Esegui("INSERT INTO Materiali (ID, Nome, Lambda, Densita, Mu, CaloreSpecifico, Scenario) VALUES (?, ?, ?, ?, ?, 1000, 0)",
+               Variant::Array({Variant(s.ID), Variant(s.Nome), Variant(s.Lambda), Variant(s.Densita), Variant(s.Mu)}));
+        Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, ?, ?)",
+               Variant::Array({Variant(parete), Variant(s.ID), Variant(int(&s - strati) + 1), Variant(s.Spessore)}));
+    }
+    Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04, Dati_Produttore = 0 WHERE ID = ?", parete);
+    auto campi = [](const std::string &riga) {
+        std::vector<std::string> v;
+        std::istringstream in(riga);
+        for (std::string c; in >> c;) v.push_back(c);
+        return v;
+    };
+    struct Modello {
+        const char *Nome;
+        editor::testing::Campi Generali;
+    };
+    for (const Modello &m : {Modello{"Legge10_2015.rtf", {{"TipoIntervento", 1}}},
+                             Modello{"Legge10_EmiliaRomagna.rtf", {{"TipoIntervento", 1}, {"MetodoCalcolo", 3}}}}) {
+        Generali(m.Generali);
+        Calcola();
+        auto r = Stampa();
+        ASSERT_EQ(r->GetTemplateName(), m.Nome);
+        // 59,96 % against 60 % rounds to the minimum with one decimal; an index
+        // 0,002 above its limit rounds to it with two.
+        const std::string testo = Relazione(*this, *r, std::string("limiti-") + m.Nome + ".pdf", [&] {
+            r->EkRTF1.SetVariable("PercEPHWC", 59.96);
+            r->EkRTF1.SetVariable("PercFER", 59.96);
+            r->EkRTF1.SetVariable("PercFERrif", 60.0);
+            r->EkRTF1.SetVariable("EPHWCcheck", 0);
+            r->EkRTF1.SetVariable("EPHnd", 44.678);
+            r->EkRTF1.SetVariable("EPHndlim", 44.676);
+            r->EkRTF1.SetVariable("EPHndcheck", 0);
+            r->EkRTF1.SetVariable("VerificaEPHnd", std::string("NEGATIVA"));
+        });
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+        struct Caso {
+            const char *Strato, *Spessore, *Mu;
+        };
+        for (const Caso &c : {Caso{"Laterizio pieno", "30,0", "10"}, Caso{"Barriera al vapore", "0,02", "100000"},
+                              Caso{"Membrana bituminosa", "0,4", "50000"}}) {
+            // The row from the layer's name on: thickness, density and μ follow it.
+            const std::vector<std::string> v = campi(Riga(testo, c.Strato));
+            const size_t nome = campi(c.Strato).size();
+            ASSERT_GE(v.size(), nome + 3) << m.Nome << " " << c.Strato;
+            EXPECT_EQ(v[nome], c.Spessore) << m.Nome << " " << Riga(testo, c.Strato);
+            EXPECT_EQ(v[nome + 2], c.Mu) << m.Nome << " " << Riga(testo, c.Strato);
+        }
+        EXPECT_EQ(testo.find("50000,"), std::string::npos) << m.Nome;
+        const std::string quota = Riga(testo, "Riscaldamento, raffrescamento e acqua calda ");
+        EXPECT_NE(quota.find("59,96 (59,96)"), std::string::npos) << m.Nome << " " << quota;
+        EXPECT_NE(quota.find("60,00"), std::string::npos) << m.Nome << " " << quota;
+        EXPECT_NE(quota.find("Non verificato"), std::string::npos) << m.Nome << " " << quota;
+        const std::string eph = Riga(testo, "EPH,nd (");
+        EXPECT_NE(eph.find("44,678"), std::string::npos) << m.Nome << " " << eph;
+        EXPECT_NE(eph.find("44,676"), std::string::npos) << m.Nome << " " << eph;
+        // The seasonal efficiencies are on the total primary energy, which the
+        // calculation detail's global efficiency is not: the report says so.
+        EXPECT_NE(testo.find("\u03b7H, \u03b7W, \u03b7C: fabbisogno di energia utile del servizio / energia primaria totale"),
+                  std::string::npos)
+            << m.Nome;
+        if (::testing::Test::HasFailure()) std::cout << testo;
+    }
 }
 
 // The emission systems' design power is held in W: the column says so, and the

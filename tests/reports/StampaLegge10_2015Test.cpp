@@ -43,6 +43,11 @@ TEST_F(Legge10_2015, TemplateFunctions)
     r->EkRTF1.SetVariable("vuoto", std::string());
     r->EkRTF1.SetVariable("grande", 1234567.5);
     r->EkRTF1.SetVariable("bits", (1 << 6) | (1 << 9));
+    r->EkRTF1.SetVariable("quota", 59.96);
+    r->EkRTF1.SetVariable("minimo", 60.0);
+    r->EkRTF1.SetVariable("quasi", 60.0 - 5e-9);
+    r->EkRTF1.SetVariable("indice", 44.678);
+    r->EkRTF1.SetVariable("limite", std::string("44.676"));
     struct Caso {
         const char *Codice, *Atteso;
     };
@@ -55,6 +60,18 @@ TEST_F(Legge10_2015, TemplateFunctions)
         {"CALL ffloat(pi)", "3,14"},
         {"CALL ffloat(pi; 0)", "3"},
         {"CALL ffloat(grande; 1)", "1234567,5"},
+        // Beside the figure it is checked against, a value prints with the
+        // decimals that tell the two apart, and so does the limit.
+        {"CALL ffloat(quota; 1; minimo)", "59,96"},
+        {"CALL ffloat(minimo; 1; quota)", "60,00"},
+        {"CALL ffloat(indice; 2; limite)", "44,678"},
+        {"CALL ffloat(limite; 2; indice)", "44,676"},
+        {"CALL ffloat(quasi; 1; minimo)", "60,0"},
+        {"CALL ffloat(minimo; 1; quasi)", "60,0"},
+        {"CALL ffloat(pi; 1; minimo)", "3,1"},
+        {"CALL ffloat(quota; 1; nan)", "60,0"},
+        {"CALL ffloat(nan; 1; quota)", "---"},
+        {"CALL ffloat(quota; 1; vuoto)", "60,0"},
         {"CALL Conduzione(-1)", "Assente"},
         {"CALL Conduzione(-4)", "Assente"},
         {"CALL Conduzione(0)", "Continua 24 ore"},

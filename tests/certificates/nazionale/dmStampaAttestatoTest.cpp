@@ -483,6 +483,43 @@ TEST_F(StampaAttestato, TheCertificatePagesAsTheCertifierReadsThem)
     if (::testing::Test::HasFailure()) std::cout << testo;
 }
 
+// Both 2015 certificates of a building of many units: the runs of units
+// print from-to and the further units after them; the marks beside the
+// services say which services the classification takes, and are named so.
+TEST_F(StampaAttestato, TheUnitsAndTheServicesOfTheClassificationReadAsWhatTheyAre)
+{
+    Calcola();
+    TXMLDocument xml;
+    xml.LoadFromBytes("<ape2015><datiGenerali><datiIdentificativi><catasto><datiCatastali><foglio>52</foglio>"
+                      "<particella>1210</particella><subalterni><subDA>1</subDA><subA>6</subA><subDA>8</subDA>"
+                      "<subA>8</subA><subDA>10</subDA><subA>12</subA><subDA>14</subDA><subA>15</subA></subalterni>"
+                      "<altriSubalterni>17</altriSubalterni><altriSubalterni>19</altriSubalterni></datiCatastali>"
+                      "</catasto></datiIdentificativi></datiGenerali></ape2015>",
+                      "");
+    for (bool qualificazione : {false, true}) {
+        auto r = qualificazione ? Stampa<TStampaAttestatoQualificazione>() : Stampa();
+        r->XMLAPE2015 = &xml;
+        ASSERT_NO_THROW(r->CreateReport()) << r->GetTemplateName();
+        const std::string pdf = dir + "/subalterni-" + r->GetTemplateName() + ".pdf";
+        EXPECT_GE(ScriviPdf(r->GetOutputFileName(), pdf), 1);
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+        const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+        const auto riga = [&](const std::string &inizio) {
+            const size_t p = testo.find(inizio);
+            if (p == std::string::npos) return std::string("<none>");
+            std::string l = testo.substr(p, testo.find('\n', p) - p);
+            while (!l.empty() && l.back() == ' ') l.pop_back();
+            return l;
+        };
+        EXPECT_EQ(riga("Subalterni:"), "Subalterni: da 1 a 6, 8, da 10 a 12, da 14 a 15, 17, 19") << r->GetTemplateName();
+        // The test building's classification takes heating and hot water.
+        EXPECT_EQ(riga("Servizi inclusi nella classificazione:"),
+                  "Servizi inclusi nella classificazione: riscaldamento, acqua calda sanitaria")
+            << r->GetTemplateName();
+        EXPECT_EQ(testo.find("Classi raggiungibili per servizio"), std::string::npos) << r->GetTemplateName();
+    }
+}
+
 // "ALTRI DATI FABBRICATO" prints the heating need index, not the non-renewable
 // primary energy of heating printed further up; both 2015 certificates share the row.
 TEST_F(StampaAttestato, TheBuildingDataPrintTheHeatingNeedIndex)
