@@ -383,8 +383,12 @@ TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)
                                        "NumeroImpianti", "Proprietari.IndirizzoCompleto"};
     // The validity's kind ("10 anni", "2 anni") stays for the regional prints;
     // the national certificates print the expiry date beside "Valido fino al:".
+    // The marks of the classification's services follow the earlier
+    // certificates' choice of services: a 2015 class takes every service.
     for (const auto &v : r->EkRTF1.Variables())
-        if (!SameText(v.Name, "ValiditaCertificato")) richiesti.push_back(v.Name);
+        if (!SameText(v.Name, "ValiditaCertificato") && !SameText(v.Name, "ClassRisc") &&
+            !SameText(v.Name, "ClassRaff") && !SameText(v.Name, "ClassACS"))
+            richiesti.push_back(v.Name);
     for (db::TDataSet *b : {static_cast<db::TDataSet *>(&r->Images), static_cast<db::TDataSet *>(&r->ImpiantiH)}) {
         for (const auto &f : b->Fields()) richiesti.push_back(b->Name() + "." + f->FieldName());
     }
@@ -484,9 +488,9 @@ TEST_F(StampaAttestato, TheCertificatePagesAsTheCertifierReadsThem)
 }
 
 // Both 2015 certificates of a building of many units: the runs of units
-// print from-to and the further units after them; the marks beside the
-// services say which services the classification takes, and are named so.
-TEST_F(StampaAttestato, TheUnitsAndTheServicesOfTheClassificationReadAsWhatTheyAre)
+// print from-to and the further units after them; no choice of services is
+// printed beside a class that takes them all.
+TEST_F(StampaAttestato, TheUnitsReadAsRunsAndNoServicesAreSaidLeftOutOfTheClass)
 {
     Calcola();
     TXMLDocument xml;
@@ -512,10 +516,9 @@ TEST_F(StampaAttestato, TheUnitsAndTheServicesOfTheClassificationReadAsWhatTheyA
             return l;
         };
         EXPECT_EQ(riga("Subalterni:"), "Subalterni: da 1 a 6, 8, da 10 a 12, da 14 a 15, 17, 19") << r->GetTemplateName();
-        // The test building's classification takes heating and hot water.
-        EXPECT_EQ(riga("Servizi inclusi nella classificazione:"),
-                  "Servizi inclusi nella classificazione: riscaldamento, acqua calda sanitaria")
-            << r->GetTemplateName();
+        // A 2015 class is that of EPgl,nren, every service present: the earlier
+        // certificates' choice of services printed beside it would tell another class.
+        EXPECT_EQ(testo.find("Servizi inclusi nella classificazione"), std::string::npos) << r->GetTemplateName();
         EXPECT_EQ(testo.find("Classi raggiungibili per servizio"), std::string::npos) << r->GetTemplateName();
     }
 }
