@@ -102,6 +102,8 @@ private:
         dati.TipoInterventoImpianto = 2;
         dati.DatiIngresso = 2;
         dati.Dichiarazione = 1;
+        dati.Regolazione = "Valvole termostatiche su ogni radiatore; regolazione climatica con sonda esterna in centrale";
+        dati.CompensazioneClimatica = true;
         dati.Piano = "T-2";
         dati.Codice = "0005";
         dati.Foglio = "52";

@@ -93,6 +93,10 @@ struct DatiCertificato {
     int AnnoImpianti = 2026;  // the generators' installation
     Variant Permesso;         // the building permit's date, when the certificate names one
     bool TitoloAbilitativo = true;  // works under a permit; a building certified as it stands has none
+    // The technical report's regulation, as the designer declares it: each
+    // kept plant regulates every room (its emitters' regulation efficiency).
+    std::string Regolazione = "Termostato ambiente modulante in ogni zona";
+    bool CompensazioneClimatica = false;
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
     int Intervento = 1;  // the walls' insulation thickened: the new flat's largest loss
@@ -308,6 +312,13 @@ public:
                 {"DatiIngresso", dati.DatiIngresso},
                 {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2026, 3, 1))},
                 {"Interventi", certificates::SaveRaccomandazioniXML(r)}});
+        if (dati.TitoloAbilitativo)
+            db::ExecSQLParams(doc.Connection,
+                              "UPDATE Certificazioni_Legge10 SET RegolazioneAutomatica = True, CompensazioneClimatica = ?, "
+                              "DescrizioneRegolazione = ? WHERE ID = ?",
+                              Variant::Array({Variant(dati.CompensazioneClimatica), Variant(dati.Regolazione),
+                                              certificazione}));
+        if (doc.Certificazioni_Legge10.Active()) db::RequeryDataSet(doc.Certificazioni_Legge10);
         const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));

@@ -69,6 +69,7 @@ private:
         dati.TipoInterventoImpianto = 2;
         dati.DatiIngresso = 2;
         dati.Dichiarazione = 1;
+        dati.Regolazione = "Valvole termostatiche su ogni radiatore";
         dati.Codice = "0003";
         dati.Intervento = 1;
         dati.Classe = "D";
