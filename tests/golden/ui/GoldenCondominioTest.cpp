@@ -120,6 +120,13 @@ private:
         // The certificate covers the six flats of the building.
         db::ExecSQLParams(doc->Connection, "UPDATE Certificazioni SET NumeroAppartamenti = 6", Variant());
         db::RequeryDataSet(doc->Certificazioni);
+        // The technical report names the flats' heat cost allocators.
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE Certificazioni_Legge10 SET DispositiviContabilizzazione = ? WHERE ID = ?",
+                          Variant::Array({Variant(std::string("Ripartitori dei costi di riscaldamento su ogni radiatore "
+                                                              "(UNI EN 834)")),
+                                          Variant(Valore("SELECT Max(ID) FROM Certificazioni"))}));
+        if (doc->Certificazioni_Legge10.Active()) db::RequeryDataSet(doc->Certificazioni_Legge10);
         NessunLavoroInvolucro(d);
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
@@ -209,7 +216,12 @@ private:
                                               Variant(int(engine::TUNIRegolazioneCaratteristiche::ueRegolazioneBanda2)),
                                               Variant(zone[i])}));
         }
-        for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Sistemi, &doc->GeneratoriTermici, &doc->Tree})
+        // A central plant of several units measures each flat's heat: heat
+        // cost allocators on the radiators, an indirect accounting.
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE CentraliTermiche SET EsisteContabilizzazione = 1, ContabilizzazioneDiretta = 0 WHERE ID = ?",
+                          d.centrale);
+        for (db::TQXDataSet *ds : {&doc->Zone, &doc->Zone_Sistemi, &doc->GeneratoriTermici, &doc->Tree, &doc->CentraliTermiche})
             if (ds->Active()) db::RequeryDataSet(*ds);
     }
 };

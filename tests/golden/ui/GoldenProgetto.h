@@ -94,7 +94,8 @@ struct DatiCertificato {
     Variant Permesso;         // the building permit's date, when the certificate names one
     bool TitoloAbilitativo = true;  // works under a permit; a building certified as it stands has none
     // The technical report's regulation, as the designer declares it: each
-    // kept plant regulates every room (its emitters' regulation efficiency).
+    // kept plant regulates every room (its emitters' regulation efficiency);
+    // and the heating water treated as UNI 8065 asks (18 °f, a safety filter).
     std::string Regolazione = "Termostato ambiente modulante in ogni zona";
     bool CompensazioneClimatica = false;
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
@@ -315,7 +316,8 @@ public:
         if (dati.TitoloAbilitativo)
             db::ExecSQLParams(doc.Connection,
                               "UPDATE Certificazioni_Legge10 SET RegolazioneAutomatica = True, CompensazioneClimatica = ?, "
-                              "DescrizioneRegolazione = ? WHERE ID = ?",
+                              "DescrizioneRegolazione = ?, TrattamentoAcqua = True, GradiFrancesi = '18', "
+                              "FiltroSicurezza = True WHERE ID = ?",
                               Variant::Array({Variant(dati.CompensazioneClimatica), Variant(dati.Regolazione),
                                               certificazione}));
         if (doc.Certificazioni_Legge10.Active()) db::RequeryDataSet(doc.Certificazioni_Legge10);
