@@ -313,7 +313,9 @@ std::vector<Lettura> Letture()
     Solo("Produzione impianto solare termico",
          {"Solare termico (kWh anno)", kDettaglio, S,
           R"(\n Produzione impianto solare termico acqua calda(?: +[\d.]+){12} +([\d.]+)\n)"}),
-    {"Solare termico (kWh anno)", kMotore, M, SERIE("Qprenter")},
+    // The collectors' delivered heat: the certificate's renewable heat also holds a heat pump's.
+    {"Solare termico (kWh anno)", kMotore, M, R"(\nCentraleTermica \d+/Generatore \d+ SolareTermico/Qgnout/Qgnout\w: ([^\n]*))",
+     -1, "", Tipo::Numero, false, R"(SolareTermico/Qgnout)"},
     {"Energia esportata (kWh anno)", kApe, S, R"(Energia esportata \(kWh/anno\): )" NUM},
     Cifre(0, {"Energia esportata (kWh anno)", kStandard, X, "//datiEnergetici/energiaEsportata"}),
     {"Energia esportata (kWh anno)", kCompleto, X, REALE "/energiaElettrica/Qelexp"},
@@ -464,14 +466,14 @@ const std::vector<Lettura> kLetture = Letture();
 // no longer finds its figure, a row no longer applied, is one less here. A project kept
 // anew has its counts written here once its outputs have been read as the certifier signs them.
 const std::map<std::string, std::map<std::string, int>> kLettiAttesi = {
-    {"appartamento", {{kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+    {"appartamento", {{kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 27}, {kTarga, 2}}},
     {"casa",
-     {{kCompleto, 83}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kMotore, 25}, {kTarga, 2}}},
-    {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+     {{kCompleto, 83}, {kStandard, 40}, {kApe, 44}, {kDettaglio, 44}, {kEstivo, 1}, {kMotore, 24}, {kTarga, 2}}},
+    {"casa-nzeb", {{kCompleto, 82}, {kStandard, 44}, {kApe, 48}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 27}, {kTarga, 2}}},
     {"casa-pompa", {{kCompleto, 83}, {kStandard, 43}, {kApe, 47}, {kDettaglio, 45}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
-    {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 25}, {kTarga, 2}}},
-    {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 25}}},
-    {"ufficio", {{kCompleto, 82}, {kStandard, 46}, {kApe, 50}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 28}, {kTarga, 2}}},
+    {"condominio", {{kCompleto, 81}, {kStandard, 40}, {kApe, 45}, {kDettaglio, 43}, {kL10, 23}, {kMotore, 24}, {kTarga, 2}}},
+    {"riqualificazione", {{kApe, 43}, {kL10, 23}, {kMotore, 24}}},
+    {"ufficio", {{kCompleto, 82}, {kStandard, 46}, {kApe, 50}, {kDettaglio, 44}, {kL10, 34}, {kMotore, 27}, {kTarga, 2}}},
 };
 
 std::string LeggiFile(const fs::path &file)

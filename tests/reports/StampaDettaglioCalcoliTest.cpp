@@ -122,7 +122,7 @@ std::vector<std::string> Colonna(const Tabella &t, size_t i = 0)
     return r;
 }
 
-// No table's caption ends a page without its table: each bold caption right
+// No table's caption ends a page without its table: each caption right
 // before a table's first row keeps with it.
 TEST(DettaglioCalcoliModello, EveryTableCaptionKeepsWithItsTable)
 {
@@ -131,8 +131,10 @@ TEST(DettaglioCalcoliModello, EveryTableCaptionKeepsWithItsTable)
     std::string riga, precedente;
     int didascalie = 0;
     for (int n = 1; std::getline(in, riga); ++n) {
+        // A paragraph of text (not a spacer of 2 or 4 points) just before a table is its caption.
         if (riga.rfind("\\trowd", 0) == 0 && precedente.rfind("\\pard", 0) == 0 &&
-            precedente.find("{\\b ") != std::string::npos) {
+            precedente.find("\\intbl") == std::string::npos && precedente.find("\\fs4 ") == std::string::npos &&
+            precedente.find("\\fs8 ") == std::string::npos) {
             ++didascalie;
             EXPECT_NE(precedente.find("\\keepn"), std::string::npos) << "line " << n - 1 << ": " << precedente.substr(0, 80);
         }

@@ -67,7 +67,7 @@ private:
         dati.Particella = "77";
         dati.X = 8.6391;
         dati.Y = 44.9062;
-        // A second array on the roof: it lowers the house's 7,36 kWh/m² a year further.
+        // A second array on the roof: it lowers the house's 5,85 kWh/m² a year further.
         dati.Intervento = 13;
         dati.TempoRitorno = 9;
         dati.Classe = "A4";
@@ -128,6 +128,12 @@ private:
         // coefficient as the maker declares it (1,8 W/K).
         Oggetto(doc->Accumuli, "Bollitore ACS 300 l", cartellaAccumuli, kAccumulo, 1,
                 {{"TipoSistema", 2}, {"V", 300.0}, {"Ts", 55.0}, {"KNoto", true}, {"k", 1.8}, {"IDZona", d.zona},
+                 {"Solare", false}});
+        // The heating's buffer of 50 l at the emitters' 35 degC, in the heated
+        // space: the heat pump charges it at full load instead of cycling at the
+        // low loads of the mild months.
+        Oggetto(doc->Accumuli, "Accumulo inerziale 50 l", cartellaAccumuli, kAccumulo, 2,
+                {{"TipoSistema", 1}, {"V", 50.0}, {"Ts", 35.0}, {"KNoto", true}, {"k", 0.8}, {"IDZona", d.zona},
                  {"Solare", false}});
 
         Rileggi();

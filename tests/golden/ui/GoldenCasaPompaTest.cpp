@@ -79,7 +79,7 @@ private:
         dati.Intervento = 13;
         dati.TempoRitorno = 8;
         dati.Classe = "A4";
-        dati.Prestazione = 16.0;
+        dati.Prestazione = 13.0;
         confronto.Certificato(*doc, d.subalterno, dati);
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
@@ -143,6 +143,12 @@ private:
         Oggetto(doc->Accumuli, "Bollitore solare 300 l", cartellaAccumuli, kAccumulo, 1,
                 {{"TipoSistema", 2}, {"V", 300.0}, {"Ts", 55.0}, {"KNoto", true}, {"k", 1.4}, {"IDZona", d.zona},
                  {"Solare", true}, {"Integrazione", 0}, {"Vbu", 100.0}});
+        // The heating's buffer of 50 l at the emitters' 45 degC, in the heated
+        // space: the heat pump charges it at full load instead of cycling at the
+        // low loads of the mild months.
+        Oggetto(doc->Accumuli, "Accumulo inerziale 50 l", cartellaAccumuli, kAccumulo, 2,
+                {{"TipoSistema", 1}, {"V", 50.0}, {"Ts", 45.0}, {"KNoto", true}, {"k", 0.8}, {"IDZona", d.zona},
+                 {"Solare", false}});
 
         Rileggi();
         // The roof as its designer details it against interstitial
