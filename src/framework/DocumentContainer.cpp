@@ -79,8 +79,16 @@ bool IsOwnTemporary(const std::string &relative, const TEntryRules &rules)
 }
 
 std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &contentsXml, const std::string &databaseFile,
-                                  const std::vector<std::string> *attachments, const TEntryRules &rules)
+                                  const std::vector<std::string> *attachments, const TEntryRules &rules,
+                                  const std::string &attachmentsFolder)
 {
+    // An attachment keeps its place in the side folder, as it was extracted:
+    // two files of one name in two subfolders stay two.
+    const std::string folder = attachmentsFolder.empty() ? AttachmentsFolder(databaseFile) : attachmentsFolder;
+    const auto entryName = [&](const std::string &path) {
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) return path.substr(folder.size());
+        return FileNameOf(path);
+    };
     TByteMemoryStream contents(contentsXml);
     zip.AddStream(contents, ContentsEntryName, Now());
     zip.AddFile(databaseFile, DatabaseEntryName);
@@ -92,11 +100,12 @@ std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &conten
     std::vector<std::string> missing;
     if (attachments != nullptr)
         for (const std::string &path : *attachments) {
-            if (IsOwnTemporary(FileNameOf(path), rules))
+            const std::string entry = entryName(path);
+            if (IsOwnTemporary(entry, rules))
                 continue;  // a file on its way to another is no part of the document
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                zip.AddFile(path, FileNameOf(path));
+                zip.AddFile(path, entry);
             else
                 missing.push_back(path);
         }
@@ -242,15 +251,15 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
 
 std::vector<std::string> PackDocument(const std::string &containerFile, const std::string &contentsXml,
                                       const std::string &databaseFile, const std::vector<std::string> *attachments,
-                                      const TEntryRules &rules)
+                                      const TEntryRules &rules, const std::string &attachmentsFolder)
 {
     TZipCompressor zip(containerFile);
-    return PackInto(zip, contentsXml, databaseFile, attachments, rules);
+    return PackInto(zip, contentsXml, databaseFile, attachments, rules, attachmentsFolder);
 }
 
 std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const std::string &contentsXml,
                                           const std::string &databaseFile, const std::vector<std::string> *attachments,
-                                          const TEntryRules &rules)
+                                          const TEntryRules &rules, const std::string &attachmentsFolder)
 {
     // A document made read-only is kept as it is: replacing it by a rename
     // would pass over the protection its owner gave it.
@@ -265,7 +274,7 @@ std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const
         documentFile,
         [&](TByteFileStream &out) {
             TZipCompressor zip(out);
-            missing = PackInto(zip, contentsXml, databaseFile, attachments, rules);
+            missing = PackInto(zip, contentsXml, databaseFile, attachments, rules, attachmentsFolder);
             for (int i = 0; i < zip.GetCount(); ++i)
                 expected.push_back(zip.GetName(i));
         },

@@ -68,11 +68,14 @@ void ExtractDocument(const std::string &containerFile, const std::string &workFi
 // descriptor text as "contents.xml" dated now, databaseFile as
 // "document.mdb", then each attachment in list order under its file name.
 // Attachments missing on disk are left out and returned (the caller warns,
-// see MissingAttachmentsMessage, and keeps them in its list). Exceptions
-// pass; a partly written container is not a valid zip.
+// see MissingAttachmentsMessage, and keeps them in its list). An attachment
+// in the side folder (attachmentsFolder; the database file's when empty) is
+// named by its path there, one elsewhere by its file name. Exceptions pass;
+// a partly written container is not a valid zip.
 std::vector<std::string> PackDocument(const std::string &containerFile, const std::string &contentsXml,
                                       const std::string &databaseFile,
-                                      const std::vector<std::string> *attachments, const TEntryRules &rules = {});
+                                      const std::vector<std::string> *attachments, const TEntryRules &rules = {},
+                                      const std::string &attachmentsFolder = {});
 
 // Saves a container over documentFile without risking the previous file:
 // packs beside it, flushes to the disk, reads every entry back (names, order
@@ -81,7 +84,7 @@ std::vector<std::string> PackDocument(const std::string &containerFile, const st
 std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const std::string &contentsXml,
                                           const std::string &databaseFile,
                                           const std::vector<std::string> *attachments,
-                                          const TEntryRules &rules = {});
+                                          const TEntryRules &rules = {}, const std::string &attachmentsFolder = {});
 
 // The text of "contents.xml"; nothing when the container has none. A
 // descriptor past DescriptorSizeLimit raises EDocumentDamaged naming it; any

@@ -696,7 +696,8 @@ std::vector<std::string> TDocumentClass::PackDocumentFile(const std::string &con
 
 std::vector<std::string> TDocumentClass::SaveContainer(TQXConnection &connection, const std::string &documentFile,
                                                        const std::vector<std::string> *attachments,
-                                                       const std::string &databaseFile) const
+                                                       const std::string &databaseFile,
+                                                       const std::string &attachmentsFolder) const
 {
     // Damage that came about while the document was open is never packed
     // over the file it was read from.
@@ -706,7 +707,8 @@ std::vector<std::string> TDocumentClass::SaveContainer(TQXConnection &connection
                        "file resta com'era.");
     TDocumentInfo info;
     FillDocumentInfo(connection, info);
-    return SaveDocumentFile(documentFile, info.SaveToText(), databaseFile, attachments, EntryRules());
+    return SaveDocumentFile(documentFile, info.SaveToText(), databaseFile, attachments, EntryRules(),
+                            attachmentsFolder);
 }
 
 void TDocumentClass::ReadDocumentInfo(const std::string &containerFile, TDocumentInfo &info)
@@ -892,7 +894,8 @@ std::vector<std::string> TDocumentBase::WriteDocumentFile(const std::string &fil
     if (!compact) return GetClass().SaveContainer(Connection, fileName, &paths, workFileName_);
     const std::string compacted = db::CompactJetDatabase(workFileName_, DatabasePassword(), true);
     try {
-        std::vector<std::string> missing = GetClass().SaveContainer(Connection, fileName, &paths, compacted);
+        std::vector<std::string> missing =
+            GetClass().SaveContainer(Connection, fileName, &paths, compacted, AttachmentsFolder(workFileName_));
         RemoveFileQuietly(compacted);
         return missing;
     } catch (...) {

@@ -215,10 +215,12 @@ public:
                                               const std::vector<std::string> *attachments) const;
     // Replaces documentFile safely (see SaveDocumentFile); answers the
     // attachments that were missing on disk. A database that fails SQLite's
-    // quick check is not saved: EWarning, documentFile untouched.
+    // quick check is not saved: EWarning, documentFile untouched. The
+    // attachments' side folder is the database file's unless given.
     std::vector<std::string> SaveContainer(db::TQXConnection &connection, const std::string &documentFile,
                                            const std::vector<std::string> *attachments,
-                                           const std::string &databaseFile) const;
+                                           const std::string &databaseFile,
+                                           const std::string &attachmentsFolder = {}) const;
     // Loads "contents.xml" into info (left empty when there is none); any
     // failure raises EWarning "Documento \"<full path>\" non valido".
     static void ReadDocumentInfo(const std::string &containerFile, TDocumentInfo &info);

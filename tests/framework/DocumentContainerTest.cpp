@@ -232,6 +232,41 @@ TEST_F(DocumentContainerFiles, AnAttachmentIsKeptWhateverItsName)
     EXPECT_EQ(zip.ExtractToString(zip.IndexOf("misure.xml.tmp")).size(), 34u);
 }
 
+// Attachments in subfolders of the side folder, as a container may carry
+// them: saved where they were extracted, so two files of one name in two
+// folders stay two files with their own contents (they were packed under
+// their bare names, the second overwriting the first at the next opening).
+TEST_F(DocumentContainerFiles, AttachmentsInSubfoldersKeepTheirPlace)
+{
+    const std::string container = MakeZip("sottocartelle.kvdoc3", {{"contents.xml", kContentsXml},
+                                                                    {"document.mdb", "db"},
+                                                                    {"Rilievo/nota.txt", "piano terra"},
+                                                                    {"Progetto/nota.txt", "primo piano"},
+                                                                    {"foto.png", "f"}});
+    const std::string work = Path("w/tmpS.tmp"), again = Path("v/tmpT.tmp");
+    WriteFile(work, "");
+    WriteFile(again, "");
+    std::vector<std::string> list;
+    ExtractDocument(container, work, &list, kResultSet);
+    ASSERT_EQ(list.size(), 3u);
+
+    const std::string saved = Path("Casa.kvdoc3");
+    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &list, kResultSet).empty());
+    std::vector<std::string> reopened;
+    ExtractDocument(saved, again, &reopened, kResultSet);
+    EXPECT_EQ(FilesIn(Path("v/tmpT")), (std::vector<std::string>{"Progetto", "Progetto/nota.txt", "Rilievo",
+                                                                  "Rilievo/nota.txt", "foto.png"}));
+    EXPECT_EQ(ReadFile(Path("v/tmpT/Rilievo/nota.txt")), "piano terra");
+    EXPECT_EQ(ReadFile(Path("v/tmpT/Progetto/nota.txt")), "primo piano");
+
+    // A file kept outside the side folder is packed by its name, as before.
+    WriteFile(Path("altrove/pianta.png"), "p");
+    list.push_back(Path("altrove/pianta.png"));
+    EXPECT_TRUE(SaveDocumentFile(saved, kContentsXml, work, &list, kResultSet).empty());
+    TZipDecompressor zip(saved);
+    EXPECT_GE(zip.IndexOf("pianta.png"), 0);
+}
+
 TEST_F(DocumentContainerFiles, InvalidContainersGiveTheWarningWithTheFullPath)
 {
     const std::string noDb = MakeZip("nodb.kvdoc3", {{"contents.xml", kContentsXml}, {"foto.png", "x"}});
