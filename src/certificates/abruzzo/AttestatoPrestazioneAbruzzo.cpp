@@ -203,27 +203,6 @@ std::string DescrizioneAbruzzo(const TListaAbruzzo &Lista, const Variant &Codice
 
 namespace abruzzo {
 
-std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Risultati,
-                                                           engine::TUNIServizio Servizio)
-{
-    std::vector<engine::IUNIGeneratorePtr> r;
-    OgniZonaAbruzzo(Risultati, [&](const engine::TUNIZonaTermica &z) {
-        const engine::IUNICentraliTermicheItemsPtr links = z.GetCentraliTermiche();
-        for (int k = 0; links && k < links->GetCount(); ++k) {
-            const auto link = links->GetItem(k);
-            const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
-            if (!c || c->GetID() <= 0 || !link->GetServizi().Contains(Servizio)) continue;
-            const engine::IUNIGeneratoriPtr gen = c->GetGeneratori();
-            for (int g = 0; gen && g < gen->GetCount(); ++g) {
-                const engine::IUNIGeneratorePtr x = gen->GetItem(g);
-                if (x && x->GetServizi().Contains(Servizio) && std::find(r.begin(), r.end(), x) == r.end())
-                    r.push_back(x);
-            }
-        }
-    });
-    return r;
-}
-
 int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind, bool Centralizzato)
 {
     // The registry's plant lists are the Veneto ones.
@@ -357,8 +336,8 @@ void TAttestatoPrestazioneAbruzzo::LoadData()
     using enum engine::TUNIServizio;
     ServizioAbilitato[2] = false;
     if (Risultati) {
-        const auto riscaldamento = abruzzo::GetServiceGenerators(Risultati, ueServizioRiscaldamento);
-        const auto acs = abruzzo::GetServiceGenerators(Risultati, ueServizioAcquaCalda);
+        const auto riscaldamento = GetServiceGenerators(Risultati, ueServizioRiscaldamento);
+        const auto acs = GetServiceGenerators(Risultati, ueServizioAcquaCalda);
         const std::set<int> centralizzate = CentraliCentralizzate(Document);
         Proponi("VeNetTipoRiscaldamento", abruzzo::ProposedPlantType(riscaldamento, 0, centralizzate));
         Proponi("VeNetTipoACS", abruzzo::ProposedPlantType(acs, 1, centralizzate));

@@ -41,10 +41,6 @@ std::string DescrizioneAbruzzo(const TListaAbruzzo &Lista, const Variant &Codice
 
 namespace abruzzo {
 
-// The user's generators serving the service in the plants linked (for that
-// service) to the zones of the certified units, each once, in the order first met.
-std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Risultati,
-                                                           engine::TUNIServizio Servizio);
 // The plant type of a generator (the Veneto registry's lists); Kind 0
 // heating, 1 hot water, 2 cooling; -1 for another kind.
 int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind, bool Centralizzato = false);

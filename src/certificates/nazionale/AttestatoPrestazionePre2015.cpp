@@ -325,26 +325,34 @@ std::string TAttestatoPrestazioneEnergetica::ZoneCertificateSQL() const
 // ---------------------------------------------------------------------------
 // The twelve operations
 
-Variant AnnoInstallazioneGeneratori(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
-                                    int Service)
+std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Certificazione,
+                                                            engine::TUNIServizio Servizio)
 {
-    const auto servizio = engine::TUNIServizio(Service);
-    std::vector<int> generatori;
+    std::vector<engine::IUNIGeneratorePtr> out;
     AnyZonePre2015(Certificazione, [&](const engine::TUNIZonaTermica &zona) {
         const engine::IUNICentraliTermicheItemsPtr links = zona.GetCentraliTermiche();
         for (int k = 0; links && k < links->GetCount(); ++k) {
             const auto link = links->GetItem(k);
             const engine::IUNICentraleTermicaPtr plant = link->GetCentraleTermica();
-            if (!plant || plant->GetID() <= 0 || !link->GetServizi().Contains(servizio)) continue;
+            if (!plant || plant->GetID() <= 0 || !link->GetServizi().Contains(Servizio)) continue;
             const engine::IUNIGeneratoriPtr gen = plant->GetGeneratori();
             for (int g = 0; gen && g < gen->GetCount(); ++g) {
                 const engine::IUNIGeneratorePtr x = gen->GetItem(g);
-                if (x && x->GetServizi().Contains(servizio) && !engine::Supports<engine::IUNIGeneratoreST>(x))
-                    generatori.push_back(x->GetID());
+                if (x && x->GetServizi().Contains(Servizio) && std::find(out.begin(), out.end(), x) == out.end())
+                    out.push_back(x);
             }
         }
         return false;
     });
+    return out;
+}
+
+Variant AnnoInstallazioneGeneratori(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
+                                    int Service)
+{
+    std::vector<int> generatori;
+    for (const engine::IUNIGeneratorePtr &x : GetServiceGenerators(Certificazione, engine::TUNIServizio(Service)))
+        if (!engine::Supports<engine::IUNIGeneratoreST>(x)) generatori.push_back(x->GetID());
     Variant anno = Variant::Null();
     for (int id : generatori) {
         const Variant a =

@@ -93,6 +93,11 @@ private:
     bool FModificate = false;
 };
 
+// The generators serving the service in the user's plants (identifier above
+// 0) linked, for that service, to the zones of the certified units, each
+// once, in the order first met.
+std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Certificazione,
+                                                            engine::TUNIServizio Servizio);
 // The installation year of the generators serving the service (0 heating,
 // 1 hot water, 2 cooling) in the certified units' plants, as the document's
 // generators hold it (solar collectors aside): the year they share; Null when

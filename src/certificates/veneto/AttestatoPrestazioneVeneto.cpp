@@ -275,28 +275,6 @@ std::string DescrizioneCodiceVeneto(const TListaVeneto &Lista, const Variant &Va
 // ---------------------------------------------------------------------------
 // Proposals
 
-std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &C,
-                                                            engine::TUNIServizio Servizio)
-{
-    std::vector<engine::IUNIGeneratorePtr> out;
-    venet::PerOgniZona(C, [&](const engine::TUNIZonaTermica &z) {
-        const engine::IUNICentraliTermicheItemsPtr links = z.GetCentraliTermiche();
-        for (int k = 0; links && k < links->GetCount(); ++k) {
-            const auto link = links->GetItem(k);
-            if (!link->GetServizi().Contains(Servizio)) continue;
-            const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
-            if (!c || c->GetID() <= 0) continue;
-            const engine::IUNIGeneratoriPtr gen = c->GetGeneratori();
-            for (int g = 0; gen && g < gen->GetCount(); ++g) {
-                const engine::IUNIGeneratorePtr x = gen->GetItem(g);
-                if (x && x->GetServizi().Contains(Servizio) && std::find(out.begin(), out.end(), x) == out.end())
-                    out.push_back(x);
-            }
-        }
-    });
-    return out;
-}
-
 namespace {
 
 // The registry's code of a fuel-fired appliance by its flue and by the plant

@@ -67,11 +67,6 @@ bool InListaVeneto(const TListaVeneto &Lista, const Variant &Valore);
 // ---------------------------------------------------------------------------
 // Proposals from the calculated plants (shared with the Abruzzo dialog)
 
-// The generators serving the service in the user's plants (identifier above
-// 0) linked to the zones of the certified units, each once, in the order
-// first met.
-std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICertificazionePtr &Certificazione,
-                                                            engine::TUNIServizio Servizio);
 // The registry's plant type of a generator for Kind 0 heating, 1 hot water,
 // 2 cooling, in an autonomous or a centralised plant; -1 for another kind.
 int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind, bool Centralizzato = false);

@@ -60,19 +60,19 @@ TEST_F(ImpiantiAbruzzo, TheProposalIsTheCommonTypeOrElevenForMixedGenerators)
 {
     const auto c = m.Centrale(1);
     m.Collega(zona, c, {ueServizioRiscaldamento, ueServizioAcquaCalda});
-    EXPECT_EQ(abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
+    EXPECT_EQ(abruzzo::ProposedPlantType(certificates::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
               -1)
         << "no generator: no proposal";
     Pompa(c, 1, uePompaDiCaloreAriaAcqua, {ueServizioRiscaldamento});
-    EXPECT_EQ(abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
+    EXPECT_EQ(abruzzo::ProposedPlantType(certificates::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
               29);
     // A generator that serves hot water only is not among the heating ones.
     m.Generatore(c, "ScaldaAcqua", 2, {ueServizioAcquaCalda}, 0);
-    EXPECT_EQ(abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
+    EXPECT_EQ(abruzzo::ProposedPlantType(certificates::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
               29);
-    EXPECT_EQ(abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(m.certificazione, ueServizioAcquaCalda), 1), 6);
+    EXPECT_EQ(abruzzo::ProposedPlantType(certificates::GetServiceGenerators(m.certificazione, ueServizioAcquaCalda), 1), 6);
     m.Generatore(c, "Teleriscaldamento", 3, {ueServizioRiscaldamento}, 0);
-    EXPECT_EQ(abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
+    EXPECT_EQ(abruzzo::ProposedPlantType(certificates::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento), 0),
               11);
 }
 
@@ -90,7 +90,7 @@ TEST_F(ImpiantiAbruzzo, AGeneratorReachedFromTwoUnitsCountsOnceAndPlantsWithoutI
     const auto altra = m.Centrale(2);
     m.Generatore(altra, "GeneratoreCombustione", 3, {ueServizioRiscaldamento}, 0);
     m.Collega(zona, altra, {ueServizioAcquaCalda});
-    const auto lista = abruzzo::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento);
+    const auto lista = certificates::GetServiceGenerators(m.certificazione, ueServizioRiscaldamento);
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0], t);
     EXPECT_EQ(abruzzo::ProposedPlantType(lista, 0), 5);
